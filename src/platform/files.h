@@ -1,0 +1,87 @@
+// Thin wrappers over the Windows calls on single files and folders: opening, times, sizes,
+// attributes and find handles. Paths are wide (UTF-16) unless a call names another form.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "support/text.h"
+
+// An open file handle, closed with CloseHandle when it goes.
+class FileHandle {
+public:
+    FileHandle() = default;
+    ~FileHandle() { close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    void close();
+    void attach(HANDLE handle) { close(); handle_ = handle; }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// Read access with read sharing only, no backup semantics: a folder cannot be opened, and a
+// file that someone holds open without read sharing fails with a sharing violation.
+// A null path fails.
+bool open_file_for_reading(const wchar_t* path, FileHandle& file);
+
+bool read_file_times(const FileHandle& file, FILETIME& creation, FILETIME& last_access,
+                     FILETIME& last_write);
+
+bool read_file_size(const FileHandle& file, std::int64_t& size);
+
+// A file opened through the 16-bit compatible _lopen, closed with _lclose. The path is in the
+// machine's ANSI code page; OF_READ asks for read access in compatibility sharing mode.
+class LegacyFile {
+public:
+    LegacyFile() = default;
+    ~LegacyFile() { close(); }
+    LegacyFile(const LegacyFile&) = delete;
+    LegacyFile& operator=(const LegacyFile&) = delete;
+
+    bool open_for_reading(const Text& path);
+    // The 64-bit size through GetFileSizeEx: an HFILE is a real handle value.
+    bool read_size(std::int64_t& size) const;
+    void close();
+
+private:
+    HFILE file_ = HFILE_ERROR;
+};
+
+// False when the path does not exist or cannot be asked. A trailing separator hides the
+// reparse-point bit under Wine: ask about a link without one.
+bool get_file_attributes(const wchar_t* path, DWORD& attributes);
+
+// The absolute, normalised form ("/" read as "\", "." and ".." resolved) of a path.
+bool get_full_path(const std::wstring& path, std::wstring& full_path);
+
+// A search handle, closed with FindClose when it goes.
+class FindHandle {
+public:
+    FindHandle() = default;
+    ~FindHandle() { close(); }
+    FindHandle(FindHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
+    FindHandle& operator=(FindHandle&& other) noexcept;
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+
+    bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void close();
+
+    // Starts a search on `pattern` (e.g. folder + "\*") and reads its first entry. Basic
+    // information only (no short names) and large fetches: a listing costs fewer calls.
+    // "." and ".." come back like any other entry. A listing with no entry at all (a drive
+    // root holds no "." entry) fails with ERROR_FILE_NOT_FOUND: then `empty_listing` is set.
+    bool find_first(const wchar_t* pattern, WIN32_FIND_DATAW& data, bool* empty_listing = nullptr);
+    // False at the end of the listing (ERROR_NO_MORE_FILES) and on any failure.
+    bool find_next(WIN32_FIND_DATAW& data);
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
