@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com.h"
 #include "support/encoding.h"
 
 namespace {
@@ -21,7 +22,9 @@ using Wide = std::wstring;  // UTF-16: wchar_t is 16 bits on Windows
 // U+2400 stands for a backslash that a plain-text write stored (backslash convention).
 constexpr wchar_t kBackslashCode = 0x2400;
 
-enum class JsonKind : std::uint8_t { Null, Boolean, Number, String, Array, Object };
+// Undefined: an array element or object member without a value (a hole). It reads as missing,
+// an array writes it as null and an object leaves it out of JSON text.
+enum class JsonKind : std::uint8_t { Null, Boolean, Number, String, Array, Object, Undefined };
 
 struct JsonMember;
 
@@ -401,7 +404,8 @@ void write_quoted(const Wide& text, Wide& out) {
 // JSON.stringify: compact; a number that is not finite as null. U+2400 is written as it is.
 void write_json(const JsonValue& value, Wide& out) {
     switch (value.kind) {
-    case JsonKind::Null: out += L"null"; break;
+    case JsonKind::Null:
+    case JsonKind::Undefined: out += L"null"; break;
     case JsonKind::Boolean: out += value.boolean ? L"true" : L"false"; break;
     case JsonKind::Number: out += std::isfinite(value.number) ? number_text(value.number) : L"null"; break;
     case JsonKind::String: write_quoted(value.text, out); break;
@@ -413,23 +417,29 @@ void write_json(const JsonValue& value, Wide& out) {
         }
         out += L']';
         break;
-    case JsonKind::Object:
+    case JsonKind::Object: {
         out += L'{';
-        for (std::size_t k = 0; k < value.members.size(); ++k) {
-            if (k) out += L',';
-            write_quoted(value.members[k].name, out);
+        bool first = true;
+        for (const JsonMember& member : value.members) {
+            if (member.value.kind == JsonKind::Undefined) continue;
+            if (!first) out += L',';
+            first = false;
+            write_quoted(member.name, out);
             out += L':';
-            write_json(value.members[k].value, out);
+            write_json(member.value, out);
         }
         out += L'}';
         break;
     }
+    }
 }
 
-// ECMAScript's String(value); an array joins its elements' forms with commas, null as nothing.
+// ECMAScript's String(value); an array joins its elements' forms with commas, null and holes
+// as nothing.
 void write_plain(const JsonValue& value, Wide& out) {
     switch (value.kind) {
-    case JsonKind::Null: break;
+    case JsonKind::Null:
+    case JsonKind::Undefined: break;
     case JsonKind::Boolean: out += value.boolean ? L"true" : L"false"; break;
     case JsonKind::Number: out += number_text(value.number); break;
     case JsonKind::String: out += value.text; break;
@@ -441,6 +451,51 @@ void write_plain(const JsonValue& value, Wide& out) {
         break;
     case JsonKind::Object: out += L"[object Object]"; break;
     }
+}
+
+// Nesting of arrays and objects: 0 for a scalar, 1 for [] or {}.
+std::size_t nesting_of(const JsonValue& value) {
+    std::size_t deepest = 0;
+    for (const JsonValue& item : value.items) deepest = std::max(deepest, nesting_of(item));
+    for (const JsonMember& member : value.members) deepest = std::max(deepest, nesting_of(member.value));
+    const bool container = value.kind == JsonKind::Array || value.kind == JsonKind::Object;
+    return container ? deepest + 1 : 0;
+}
+
+// Reads a whole JSON text. Unless `literal`, a text value is read once more as JSON and that
+// second value taken as it is. On failure `fault` and `why` tell where and what.
+bool read_document(const Wide& source, bool literal, JsonValue& value, std::size_t& fault, const char*& why) {
+    JsonReader reader(source);
+    value = JsonValue();
+    if (!reader.read(value)) {
+        fault = reader.error_position();
+        why = reader.error_description();
+        return false;
+    }
+    if (literal || value.kind != JsonKind::String) return true;
+    const Wide inner = std::move(value.text);
+    JsonReader inner_reader(inner);
+    value = JsonValue();
+    if (inner_reader.read(value)) return true;
+    // Report the fault at the place of the outer text it came from.
+    const std::vector<std::size_t> sources = reader.string_sources(reader.value_start());
+    fault = sources[std::min(inner_reader.error_position(), sources.size() - 1)];
+    why = inner_reader.error_description();
+    return false;
+}
+
+// A JSON value handed to a write; false when it cannot be read.
+bool read_json_value(const Text& text, bool literal, JsonValue& value) {
+    std::size_t fault;
+    const char* why;
+    return read_document(to_wide(text), literal, value, fault, why);
+}
+
+JsonValue text_value(Wide text) {
+    JsonValue value;
+    value.kind = JsonKind::String;
+    value.text = std::move(text);
+    return value;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,22 +557,194 @@ JsonValue* find_member(JsonValue& object, const Wide& name) {
     return nullptr;
 }
 
-// Follows a full path as a script would: a step into null or a missing value fails, a step
-// into anything without such a member gives a missing value.
-Lookup evaluate(JsonEngine* engine, const Text& var_name, const Text& full_path) {
+// One step from `value`, as a script reads a property: a member of an object (an index names
+// the member of that name), an element of an array, nothing otherwise.
+JsonValue* step_into(JsonValue& value, const PathStep& step) {
+    if (value.kind == JsonKind::Object) return find_member(value, step.name);
+    if (value.kind == JsonKind::Array && step.is_index && step.index < value.items.size())
+        return &value.items[step.index];
+    return nullptr;
+}
+
+bool is_null_or_missing(const JsonValue* value) {
+    return !value || value->kind == JsonKind::Null || value->kind == JsonKind::Undefined;
+}
+
+// Where a full path leads: the container of its last step (none for the document itself).
+struct Place {
+    bool valid = false;  // the path could be read and its container evaluated
+    JsonValue* document = nullptr;
+    JsonValue* container = nullptr;
+    PathStep last;
+    std::size_t depth = 0;  // how many containers hold the place
+};
+
+// Follows a full path to its last step. Stepping into null or a missing value fails, as in a
+// script; so does a path that does not begin with the document's name or is malformed.
+Place locate(JsonEngine* engine, const Wide& var_name, const Wide& full_path) {
+    Place place;
     std::vector<PathStep> steps;
-    if (!engine || !parse_full_path(to_wide(full_path), to_wide(var_name), steps)) return {};
-    JsonValue* value = &engine->document;
-    for (const PathStep& step : steps) {
-        if (!value || value->kind == JsonKind::Null) return {};
-        if (value->kind == JsonKind::Object)
-            value = find_member(*value, step.name);
-        else if (value->kind == JsonKind::Array && step.is_index)
-            value = step.index < value->items.size() ? &value->items[step.index] : nullptr;
-        else
-            value = nullptr;
+    if (!engine || !parse_full_path(full_path, var_name, steps)) return place;
+    place.document = &engine->document;
+    place.depth = steps.size();
+    if (steps.empty()) {
+        place.valid = true;
+        return place;
     }
-    return {value ? Found::Value : Found::Missing, value};
+    JsonValue* value = place.document;
+    for (std::size_t k = 0; k + 1 < steps.size(); ++k) {
+        if (is_null_or_missing(value)) return place;
+        value = step_into(*value, steps[k]);
+    }
+    if (is_null_or_missing(value)) return place;
+    place.valid = true;
+    place.container = value;
+    place.last = std::move(steps.back());
+    return place;
+}
+
+Lookup evaluate(const Place& place) {
+    if (!place.valid) return {};
+    JsonValue* value = place.container ? step_into(*place.container, place.last) : place.document;
+    if (!value || value->kind == JsonKind::Undefined) return {Found::Missing, value};
+    return {Found::Value, value};
+}
+
+Lookup evaluate(JsonEngine* engine, const Text& var_name, const Text& full_path) {
+    return evaluate(locate(engine, to_wide(var_name), to_wide(full_path)));
+}
+
+// Arrays grow by at most this many places in one write, so that one large index cannot
+// exhaust memory.
+constexpr std::size_t kMaxArrayGrowth = 65536;
+
+// The value at `place` for a write: a missing member is created, an array is lengthened with
+// holes. Null when the container is neither an object nor an array, or the index is negative
+// or too far beyond the end.
+JsonValue* writable(Place& place) {
+    if (!place.valid) return nullptr;
+    if (!place.container) return place.document;
+    JsonValue& container = *place.container;
+    if (container.kind == JsonKind::Object) {
+        if (JsonValue* member = find_member(container, place.last.name)) return member;
+        container.members.push_back({place.last.name, JsonValue()});
+        container.members.back().value.kind = JsonKind::Undefined;
+        return &container.members.back().value;
+    }
+    if (container.kind != JsonKind::Array || !place.last.is_index) return nullptr;
+    const std::size_t index = place.last.index;
+    if (index >= container.items.size()) {
+        if (index - container.items.size() >= kMaxArrayGrowth) return nullptr;
+        JsonValue hole;
+        hole.kind = JsonKind::Undefined;
+        container.items.resize(index + 1, hole);
+    }
+    return &container.items[index];
+}
+
+// Whether `value` may be stored `depth` containers deep without the document nesting deeper
+// than a reading accepts.
+bool fits(std::size_t depth, const JsonValue& value) {
+    return depth + nesting_of(value) <= static_cast<std::size_t>(kJsonMaxDepth);
+}
+
+bool store(Place place, JsonValue value) {
+    if (!place.valid || !fits(place.depth, value)) return false;
+    JsonValue* target = writable(place);
+    if (!target) return false;
+    *target = std::move(value);
+    return true;
+}
+
+// Calls `visit(name, value)` for each member of `source` in order: an object's members, an
+// array's elements by index (holes left out); other values have none.
+template <class Visit>
+bool for_each_member(const JsonValue& source, Visit visit) {
+    if (source.kind == JsonKind::Object) {
+        for (const JsonMember& member : source.members)
+            if (!visit(member.name, member.value)) return false;
+    } else if (source.kind == JsonKind::Array) {
+        for (std::size_t k = 0; k < source.items.size(); ++k)
+            if (source.items[k].kind != JsonKind::Undefined && !visit(std::to_wstring(k), source.items[k]))
+                return false;
+    }
+    return true;
+}
+
+// Merges `source` into `target` in place. An array target is lengthened by the elements of an
+// array source. An object target's members that are texts, booleans or missing take the
+// source's value; objects and arrays are merged in turn. A member that is a number or null,
+// and an array member meeting anything but an array, cannot be merged: the merging stops
+// there and fails, the members merged before staying merged.
+bool merge(JsonValue& target, const JsonValue& source) {
+    if (target.kind == JsonKind::Array) {
+        if (source.kind == JsonKind::Array)
+            target.items.insert(target.items.end(), source.items.begin(), source.items.end());
+        return true;
+    }
+    return for_each_member(source, [&target](const Wide& name, const JsonValue& value) {
+        JsonValue* mine = find_member(target, name);
+        if (!mine) {
+            target.members.push_back({name, value});
+            return true;
+        }
+        switch (mine->kind) {
+        case JsonKind::String:
+        case JsonKind::Boolean:
+        case JsonKind::Undefined: *mine = value; return true;
+        case JsonKind::Object: return merge(*mine, value);
+        case JsonKind::Array: return value.kind == JsonKind::Array && merge(*mine, value);
+        default: return false;
+        }
+    });
+}
+
+// Appends the texts, numbers and booleans among the members of `value`, in order; objects and
+// arrays are gone through at their place when `recursive`.
+void collect_values(const JsonValue& value, bool recursive, std::vector<Wide>& out) {
+    for_each_member(value, [&](const Wide&, const JsonValue& member) {
+        switch (member.kind) {
+        case JsonKind::String: out.push_back(member.text); break;
+        case JsonKind::Number: out.push_back(number_text(member.number)); break;
+        case JsonKind::Boolean: out.push_back(member.boolean ? L"true" : L"false"); break;
+        case JsonKind::Array:
+        case JsonKind::Object:
+            if (recursive) collect_values(member, recursive, out);
+            break;
+        default: break;
+        }
+        return true;
+    });
+}
+
+Wide with_index(const Text& path, std::int32_t index) { return to_wide(path + "[" + to_text(index) + "]"); }
+
+// Turns `path` into a full path (see json_resolve_path); true when it names a value that is
+// neither null nor missing.
+bool resolve_path(JsonEngine* engine, const Text& var_name, Text& path) {
+    if (path.compare(0, var_name.size(), var_name) == 0 && evaluate(engine, var_name, path).names_value())
+        return true;
+    if (path.empty())
+        path = var_name;
+    else if (path[0] == '[')
+        path = var_name + path;
+    else
+        path = var_name + "." + path;
+    return evaluate(engine, var_name, path).names_value();
+}
+
+Lookup evaluate_path(JsonEngine* engine, const Text& var_name, const Text& path) {
+    Text full_path = path;
+    resolve_path(engine, var_name, full_path);
+    return evaluate(engine, var_name, full_path);
+}
+
+// The value as JSON text with every U+2400 turned into a backslash; empty when missing.
+Wide json_text_of(const Lookup& lookup) {
+    Wide out;
+    if (lookup.found == Found::Value) write_json(*lookup.value, out);
+    std::replace(out.begin(), out.end(), kBackslashCode, L'\\');
+    return out;
 }
 
 }  // namespace
@@ -541,78 +768,290 @@ void JsonObject::json_destroy() {
 
 void JsonObject::json_release() { script_engine.reset(); }
 
+JsonObject JsonObject::json_copy() {
+    JsonObject copy;
+    copy.var_name = var_name;
+    copy.script_engine = script_engine;
+    return copy;
+}
+
 void JsonObject::json_create_engine() {
     script_engine = std::make_shared<JsonEngine>();
     script_engine->document.kind = JsonKind::Object;
 }
 
 bool JsonObject::json_parse(const Text& json_text, Optional<bool> literal, ScriptError* error_out) {
+    return read_into(to_wide(json_text), literal.value_or(false), error_out);
+}
+
+bool JsonObject::read_into(const std::wstring& json_text, bool literal, ScriptError* error_out) {
     if (!script_engine) return false;
     // A fresh engine: copies made earlier keep the old document.
     json_release();
     json_create_engine();
-    script_engine->document = JsonValue();
-
-    const Wide source = to_wide(json_text);
-    JsonReader reader(source);
-    JsonValue value;
-    bool read = reader.read(value);
-    std::size_t fault = reader.error_position();
-    const char* why = reader.error_description();
-    // A document sent wrapped in a JSON text: its content is read once more.
-    if (read && !literal.value_or(false) && value.kind == JsonKind::String) {
-        const Wide inner = std::move(value.text);
-        JsonReader inner_reader(inner);
-        value = JsonValue();
-        read = inner_reader.read(value);
-        if (!read) {
-            // Report the fault at the place of the outer text it came from.
-            const std::vector<std::size_t> sources = reader.string_sources(reader.value_start());
-            fault = sources[std::min(inner_reader.error_position(), sources.size() - 1)];
-            why = inner_reader.error_description();
-        }
-    }
-    if (read) script_engine->document = std::move(value);
-
+    JsonValue& document = script_engine->document;
+    std::size_t fault = 0;
+    const char* why = "";
+    const bool read = read_document(json_text, literal, document, fault, why);
+    if (!read) document = JsonValue();
     if (error_out) {
         if (read)
             *error_out = ScriptError();
         else
-            describe_fault(source, fault, why, *error_out);
+            describe_fault(json_text, fault, why, *error_out);
     }
-    return script_engine->document.kind != JsonKind::Null;
+    return !is_null_or_missing(&document);
 }
 
-bool JsonObject::json_resolve_path(Text& path) {
-    if (path.compare(0, var_name.size(), var_name) == 0 &&
-        evaluate(script_engine.get(), var_name, path).names_value())
-        return true;
-    if (path.empty())
-        path = var_name;
-    else if (path[0] == '[')
-        path = var_name + path;
-    else
-        path = var_name + "." + path;
-    return evaluate(script_engine.get(), var_name, path).names_value();
+bool JsonObject::json_clear() {
+    if (!script_engine) return false;
+    script_engine->document = JsonValue();
+    script_engine->document.kind = JsonKind::Object;
+    return true;
+}
+
+Text JsonObject::json_to_text() { return json_text_at(to_wide(var_name)); }
+
+bool JsonObject::json_set_value(const Text& path, const Text& value, Optional<bool> is_json) {
+    Text full_path = path;
+    const bool names_value = json_resolve_path(full_path);
+    Place place = locate(script_engine.get(), to_wide(var_name), to_wide(full_path));
+    if (!is_json.value_or(false)) {
+        // Backslashes are stored as U+2400 and turned back by every read.
+        Wide text = to_wide(value);
+        std::replace(text.begin(), text.end(), L'\\', kBackslashCode);
+        return store(place, text_value(std::move(text)));
+    }
+    const Lookup current = evaluate(place);
+    if (names_value && current.value->kind == JsonKind::Object) {
+        JsonValue source;
+        source.kind = JsonKind::Object;  // an empty value merges nothing
+        if (!value.empty() && !read_json_value(value, true, source)) return false;
+        return fits(place.depth, source) && merge(*current.value, source);
+    }
+    JsonValue replacement;
+    replacement.kind = JsonKind::Undefined;  // an empty value leaves the member without one
+    if (!value.empty() && !read_json_value(value, false, replacement)) return false;
+    return store(place, std::move(replacement));
+}
+
+bool JsonObject::json_set_expression(const Text& path, const Text& expression) {
+    Text full_path = path;
+    json_resolve_path(full_path);
+    const Wide name = to_wide(var_name);
+    // An expression is a full path or a JSON value; a text it yields is read as one once more.
+    auto evaluate_expression = [&](const Wide& text, JsonValue& value) {
+        const Place source = locate(script_engine.get(), name, text);
+        if (source.valid) {
+            const Lookup found = evaluate(source);
+            value = JsonValue();
+            if (found.value) value = *found.value;
+            if (found.found == Found::Missing) value.kind = JsonKind::Undefined;
+            return true;
+        }
+        std::size_t fault;
+        const char* why;
+        return read_document(text, true, value, fault, why);
+    };
+    JsonValue value;
+    if (!evaluate_expression(to_wide(expression), value)) return false;
+    if (value.kind == JsonKind::String) {
+        const Wide again = std::move(value.text);
+        if (!evaluate_expression(again, value)) return false;
+    }
+    return store(locate(script_engine.get(), name, to_wide(full_path)), std::move(value));
+}
+
+bool JsonObject::json_resolve_path(Text& path) { return resolve_path(script_engine.get(), var_name, path); }
+
+bool JsonObject::json_exists(const Text& path) {
+    Text full_path = path;
+    return json_resolve_path(full_path);
+}
+
+std::uint8_t JsonObject::json_get_type(const Text& path) {
+    const Lookup lookup = evaluate_path(script_engine.get(), var_name, path);
+    if (lookup.found == Found::Failed) return kJsonTypeOther;
+    if (lookup.found == Found::Missing) return kJsonTypeNull;
+    switch (lookup.value->kind) {
+    case JsonKind::Boolean: return kJsonTypeBoolean;
+    case JsonKind::Number: return kJsonTypeNumber;
+    case JsonKind::Object: return kJsonTypeObject;
+    case JsonKind::Array: return kJsonTypeArray;
+    case JsonKind::String: return kJsonTypeText;
+    default: return kJsonTypeNull;
+    }
 }
 
 Text JsonObject::json_get_text(const Text& path, Optional<bool> as_json) {
     Text full_path = path;
     json_resolve_path(full_path);
+    if (as_json.value_or(false)) return json_text_at(to_wide(full_path));
     const Lookup lookup = evaluate(script_engine.get(), var_name, full_path);
     if (lookup.found != Found::Value) return Text();
     Wide out;
-    if (as_json.value_or(false))
-        write_json(*lookup.value, out);
-    else
-        write_plain(*lookup.value, out);
+    write_plain(*lookup.value, out);
     return to_ansi_with_backslashes(std::move(out));
 }
 
+std::int32_t JsonObject::json_get_member_names(TextArray& names_out, const Text& path) {
+    const Lookup lookup = evaluate_path(script_engine.get(), var_name, path);
+    Wide names;
+    if (lookup.found == Found::Value && lookup.value->kind == JsonKind::Object) {
+        const auto& members = lookup.value->members;
+        for (std::size_t k = 0; k < members.size(); ++k) names += (k ? L"\r\n" : L"") + members[k].name;
+    }
+    names_out = text_split(to_ansi(names), "\r\n");
+    return static_cast<std::int32_t>(names_out.size());
+}
+
 std::int32_t JsonObject::json_get_count(const Text& path) {
-    Text full_path = path;
-    json_resolve_path(full_path);
-    const Lookup lookup = evaluate(script_engine.get(), var_name, full_path);
+    const Lookup lookup = evaluate_path(script_engine.get(), var_name, path);
     if (lookup.found != Found::Value || lookup.value->kind != JsonKind::Array) return 0;
     return static_cast<std::int32_t>(std::min<std::size_t>(lookup.value->items.size(), INT32_MAX));
+}
+
+JsonObject JsonObject::json_get_object(const Text& path) {
+    Text full_path = path;
+    json_resolve_path(full_path);
+    return copy_through_text(to_wide(full_path));
+}
+
+bool JsonObject::json_add_item(const Text& value, const Text& path, Optional<bool> is_json,
+                               Optional<bool> at_front) {
+    Text full_path = path;
+    json_resolve_path(full_path);
+    JsonValue item = text_value(to_wide(value));  // a plain text keeps every character
+    const bool adds = !is_json.value_or(false) || !value.empty();
+    if (is_json.value_or(false) && adds && !read_json_value(value, true, item)) return false;
+    Place place = locate(script_engine.get(), to_wide(var_name), to_wide(full_path));
+    const std::size_t nesting = place.depth + 1 + (adds ? nesting_of(item) : 0);
+    if (!place.valid || nesting > static_cast<std::size_t>(kJsonMaxDepth)) return false;
+    JsonValue* target = writable(place);
+    if (!target) return false;
+    if (target->kind != JsonKind::Array) {
+        *target = JsonValue();
+        target->kind = JsonKind::Array;
+    }
+    if (adds) target->items.insert(at_front.value_or(false) ? target->items.begin() : target->items.end(),
+                                   std::move(item));
+    return true;
+}
+
+JsonObject JsonObject::json_get_item_object(std::int32_t index, const Text& path) {
+    Text full_path = path;
+    json_resolve_path(full_path);
+    return copy_through_text(with_index(full_path, index));
+}
+
+Text JsonObject::json_get_item_text(std::int32_t index, const Text& path, Optional<bool> as_json) {
+    Text full_path = path;
+    json_resolve_path(full_path);
+    if (as_json.value_or(false)) return json_text_at(with_index(full_path, index));
+    // Only a text has a form here: no other kind is converted first.
+    const Lookup lookup = evaluate(locate(script_engine.get(), to_wide(var_name), with_index(full_path, index)));
+    if (lookup.found != Found::Value || lookup.value->kind != JsonKind::String) return Text();
+    return to_ansi_with_backslashes(lookup.value->text);
+}
+
+bool JsonObject::json_set_item(std::int32_t index, const Text& path, const Text& value, Optional<bool> is_json) {
+    Text full_path = path;
+    json_resolve_path(full_path);
+    JsonValue item = text_value(to_wide(value));
+    if (is_json.value_or(false) && !read_json_value(value, true, item)) return false;
+    return store(locate(script_engine.get(), to_wide(var_name), with_index(full_path, index)), std::move(item));
+}
+
+bool JsonObject::json_remove_item(std::int32_t index, const Text& path) {
+    const Lookup lookup = evaluate_path(script_engine.get(), var_name, path);
+    if (lookup.found != Found::Value || lookup.value->kind != JsonKind::Array) return false;
+    // Array.prototype.splice(index, 1): a negative index counts from the end.
+    auto& items = lookup.value->items;
+    const long long length = static_cast<long long>(items.size());
+    const long long start = index < 0 ? std::max(length + index, 0LL) : std::min<long long>(index, length);
+    if (start < length) items.erase(items.begin() + start);
+    return true;
+}
+
+bool JsonObject::json_delete_member(const Text& path) {
+    Text full_path = path;
+    json_resolve_path(full_path);
+    const Place place = locate(script_engine.get(), to_wide(var_name), to_wide(full_path));
+    if (!place.valid || !place.container) return false;  // the document itself is not deleted
+    JsonValue& container = *place.container;
+    if (container.kind == JsonKind::Object) {
+        auto& members = container.members;
+        for (auto it = members.begin(); it != members.end(); ++it)
+            if (it->name == place.last.name) {
+                members.erase(it);
+                break;
+            }
+        return true;
+    }
+    if (container.kind != JsonKind::Array) return false;
+    // An element leaves its place without a value; the array keeps its length.
+    if (place.last.is_index && place.last.index < container.items.size()) {
+        container.items[place.last.index] = JsonValue();
+        container.items[place.last.index].kind = JsonKind::Undefined;
+    }
+    return true;
+}
+
+bool JsonObject::json_set_number(const Text& path, double value) {
+    if (!std::isfinite(value)) return false;
+    // Stored as written with 13 significant digits ("%.13g").
+    char written[32];
+    const auto end = std::to_chars(written, written + sizeof written, value, std::chars_format::general, 13).ptr;
+    JsonValue number;
+    number.kind = JsonKind::Number;
+    std::from_chars(written, end, number.number);
+    Text full_path = path;
+    json_resolve_path(full_path);
+    return store(locate(script_engine.get(), to_wide(var_name), to_wide(full_path)), std::move(number));
+}
+
+double JsonObject::json_get_number(const Text& path) {
+    const Lookup lookup = evaluate_path(script_engine.get(), var_name, path);
+    if (lookup.found != Found::Value) return 0;
+    switch (lookup.value->kind) {
+    case JsonKind::Number: return lookup.value->number;
+    case JsonKind::Boolean: return lookup.value->boolean ? -1 : 0;  // VARIANT_TRUE
+    // A text converts as Automation converts a string to a double.
+    case JsonKind::String: return variant_get_number(Variant(to_ansi(lookup.value->text)));
+    default: return 0;
+    }
+}
+
+Text JsonObject::json_get_json_text(const Text& path) { return json_get_text(path, true); }
+
+std::shared_ptr<JsonEngine> JsonObject::json_get_engine() { return script_engine; }
+
+std::int32_t JsonObject::json_get_all_values(TextArray& values_out, const Text& path, Optional<bool> recursive) {
+    static const Text kSeparator = "[2020年7月20日20时0分0秒]";
+    const Lookup lookup = evaluate_path(script_engine.get(), var_name, path);
+    std::vector<Wide> values;
+    if (lookup.found == Found::Value) collect_values(*lookup.value, recursive.value_or(false), values);
+    // Joined and split again, as the values have always come: a value holding the separator
+    // becomes two, an empty value at the end is dropped.
+    Wide joined;
+    const Wide separator = to_wide(kSeparator);
+    for (std::size_t k = 0; k < values.size(); ++k) joined += (k ? separator : Wide()) + values[k];
+    values_out = text_split(to_ansi(joined), kSeparator);
+    return static_cast<std::int32_t>(values_out.size());
+}
+
+
+// ---------------------------------------------------------------------------------------------
+
+Text JsonObject::json_text_at(const std::wstring& full_path) {
+    return to_ansi(json_text_of(evaluate(locate(script_engine.get(), to_wide(var_name), full_path))));
+}
+
+// A new object with an engine of its own, holding what the JSON text of the value at
+// `full_path` reads as.
+JsonObject JsonObject::copy_through_text(const std::wstring& full_path) {
+    JsonObject copy;
+    copy.json_init();
+    copy.read_into(json_text_of(evaluate(locate(script_engine.get(), to_wide(var_name), full_path))), false, nullptr);
+    return copy;
 }
