@@ -1,0 +1,16 @@
+#include "cleaner/settings.h"
+
+namespace {
+
+// u8: UTF-8 whatever the execution character set of the narrow literals.
+ByteArray utf8_bytes(const char* text) {
+    ByteArray bytes;
+    for (; *text; ++text) bytes.push_back(static_cast<std::uint8_t>(*text));
+    return bytes;
+}
+
+}  // namespace
+
+// Baidu: reachable from the users' machines in China; "百度" stands in its title and footer.
+Text probe_host = "www.baidu.com";
+ByteArray probe_text = utf8_bytes(u8"百度");

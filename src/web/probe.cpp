@@ -1,0 +1,13 @@
+#include "web/probe.h"
+
+#include "cleaner/settings.h"
+#include "platform/internet.h"
+#include "web/http_wininet.h"
+
+bool is_internet_reachable() {
+    const Text check_url = "https://" + probe_host;
+    // Without a connection no page is asked for.
+    if (!internet_check_connection(check_url)) return false;
+    // The body is searched as it came, byte for byte: the text is UTF-8 and the page is not decoded.
+    return bytes_find(http_request_wininet(check_url + "/"), probe_text) != -1;
+}
