@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <shlwapi.h>
+
 #include <vector>
 
 void FileHandle::close() {
@@ -47,6 +49,20 @@ bool get_file_attributes(const wchar_t* path, DWORD& attributes) {
     attributes = GetFileAttributesW(path);
     return attributes != INVALID_FILE_ATTRIBUTES;
 }
+
+unsigned path_is_directory(const wchar_t* path) { return PathIsDirectoryW(path); }
+
+bool set_file_attributes(const wchar_t* path, DWORD attributes) {
+    return SetFileAttributesW(path, attributes ? attributes : FILE_ATTRIBUTE_NORMAL) != FALSE;
+}
+
+bool delete_file(const wchar_t* path) { return DeleteFileW(path) != FALSE; }
+
+bool delete_file_ansi(const char* path) { return DeleteFileA(path) != FALSE; }
+
+bool remove_directory(const wchar_t* path) { return RemoveDirectoryW(path) != FALSE; }
+
+bool create_directory(const wchar_t* path) { return CreateDirectoryW(path, nullptr) != FALSE; }
 
 bool get_full_path(const std::wstring& path, std::wstring& full_path) {
     // The first call gives the length needed including the terminator; the path cannot change

@@ -58,6 +58,27 @@ private:
 // reparse-point bit under Wine: ask about a link without one.
 bool get_file_attributes(const wchar_t* path, DWORD& attributes);
 
+// PathIsDirectoryW as it answers: FILE_ATTRIBUTE_DIRECTORY (16) for a folder (a link to a
+// folder included: it looks through), 0 for anything else.
+unsigned path_is_directory(const wchar_t* path);
+
+// Attributes the call cannot set (directory, reparse point, ...) are ignored; 0 would mean
+// "leave them as they are", so it is sent as FILE_ATTRIBUTE_NORMAL.
+bool set_file_attributes(const wchar_t* path, DWORD attributes);
+
+// Fails on a read-only file and on a file someone holds open without delete sharing.
+bool delete_file(const wchar_t* path);
+// The same with a path in the machine's ANSI code page, which need not be 936.
+bool delete_file_ansi(const char* path);
+
+// Removes an empty folder. Under Wine a symbolic link to a folder cannot be removed this way
+// (error 145, directory not empty: Wine looks through it); on Windows the link goes and its
+// target stays.
+bool remove_directory(const wchar_t* path);
+
+// Fails when the folder exists already or its parent does not.
+bool create_directory(const wchar_t* path);
+
 // The absolute, normalised form ("/" read as "\", "." and ".." resolved) of a path.
 bool get_full_path(const std::wstring& path, std::wstring& full_path);
 

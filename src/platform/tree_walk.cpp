@@ -13,27 +13,6 @@ bool is_dot_entry(const WIN32_FIND_DATAW& data) {
     return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
 }
 
-// The root as an absolute "\\?\" path without a trailing separator, when it names a folder
-// that is no link.
-bool prepare_root(const std::wstring& root, std::wstring& path) {
-    if (root.empty()) return false;
-    std::wstring full;
-    if (!get_full_path(root, full)) return false;
-    // A trailing separator hides a link's reparse bit (Wine); a drive root keeps its own.
-    while (full.size() > 3 && is_separator(full.back())) full.pop_back();
-    DWORD attributes;
-    if (!get_file_attributes(full.c_str(), attributes)) return false;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
-    if (is_separator(full.back())) full.pop_back();
-    if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0)
-        path = full;
-    else if (full.compare(0, 2, L"\\\\") == 0)
-        path = L"\\\\?\\UNC\\" + full.substr(2);
-    else
-        path = L"\\\\?\\" + full;
-    return true;
-}
-
 struct Level {
     FindHandle find;
     std::size_t path_length;  // length of this folder's path
@@ -58,9 +37,28 @@ Listing open_level(std::wstring& path, DWORD attributes, std::vector<Level>& lev
 
 }  // namespace
 
+bool walk_root_path(const std::wstring& root, std::wstring& path) {
+    if (root.empty()) return false;
+    std::wstring full;
+    if (!get_full_path(root, full)) return false;
+    // A trailing separator hides a link's reparse bit (Wine); a drive root keeps its own.
+    while (full.size() > 3 && is_separator(full.back())) full.pop_back();
+    DWORD attributes;
+    if (!get_file_attributes(full.c_str(), attributes)) return false;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    if (is_separator(full.back())) full.pop_back();
+    if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0)
+        path = full;
+    else if (full.compare(0, 2, L"\\\\") == 0)
+        path = L"\\\\?\\UNC\\" + full.substr(2);
+    else
+        path = L"\\\\?\\" + full;
+    return true;
+}
+
 bool walk_folder_tree(const std::wstring& root, const WalkVisitor& visit) {
     std::wstring path;
-    if (!prepare_root(root, path)) return false;
+    if (!walk_root_path(root, path)) return false;
 
     std::vector<Level> levels;
     WIN32_FIND_DATAW data;

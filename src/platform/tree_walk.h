@@ -34,3 +34,7 @@ using WalkVisitor = std::function<void(const WalkEntry&)>;
 // the root is no folder, is itself a link or does not exist; a root that cannot be listed
 // gives true with nothing visited.
 bool walk_folder_tree(const std::wstring& root, const WalkVisitor& visit);
+
+// The root as the walk reaches it: absolute, in the "\\?\" form, without a trailing separator.
+// False exactly when walk_folder_tree would not start: no folder, itself a link, missing.
+bool walk_root_path(const std::wstring& root, std::wstring& path);

@@ -48,3 +48,8 @@ inline std::int32_t peek_int(const void* address) {
 inline void poke_byte(void* address, int offset, std::uint8_t value) {
     static_cast<std::uint8_t*>(address)[offset] = value;
 }
+// One UTF-16 unit, little-endian, at a byte offset.
+inline void poke_wchar(void* address, std::size_t byte_offset, std::uint16_t value) {
+    static_cast<std::uint8_t*>(address)[byte_offset] = static_cast<std::uint8_t>(value);
+    static_cast<std::uint8_t*>(address)[byte_offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}

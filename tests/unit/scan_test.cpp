@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "cleaner/scan.h"
+
+namespace {
+
+TEST(ReplaceTextPairs, Table) {
+    const struct {
+        Text text;
+        Optional<int> count, start;
+        Optional<bool> case_sensitive;
+        Text search, replacement;
+        Text expected;
+    } cases[] = {
+        {"QQ/Temp/x", {}, {}, {}, "/", "\\", "QQ\\Temp\\x"},
+        {"a/b/c", 1, {}, {}, "/", "\\", "a\\b/c"},        // count
+        {"a/b/c", {}, 3, {}, "/", "\\", "a/b\\c"},        // start: bytes before it stay
+        {"a/b/c", {}, 0, {}, "/", "\\", "a\\b\\c"},       // start 0 is byte 1
+        {"xGLOBALglobal", {}, {}, {}, "Global", "", "x"},  // without regard to case by default
+        {"xGLOBALglobal", {}, {}, false, "Global", "", "x"},
+        {"xGLOBALglobal", {}, {}, true, "global", "", "xGLOBAL"},
+        {"abc", {}, {}, {}, "", "z", "abc"},               // an empty search text changes nothing
+        {"", {}, {}, {}, "a", "b", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(replace_text_pairs(c.text, c.count, c.start, c.case_sensitive, c.search, c.replacement), c.expected)
+            << c.text << " " << c.search;
+}
+
+TEST(ReplaceTextPairs, PairsApplyInOrder) {
+    EXPECT_EQ(replace_text_pairs("abcde", {}, {}, {}, "a", "b", Text("b"), Text("c"), Text("c"), Text("d"),
+                                 Text("d"), Text("e"), Text("e"), Text("!")),
+              "!!!!!");
+    // A pair left out, or with an empty search text, is skipped; a search alone removes.
+    EXPECT_EQ(replace_text_pairs("abc", {}, {}, {}, "a", "1", {}, {}, Text(""), Text("x"), Text("c")), "1b");
+}
+
+TEST(PathFilter, CaseSensitiveAndEmptyMatchesAll) {
+    EXPECT_TRUE(path_filter_matches("C:\\x\\QQ\\Temp", "QQ\\Temp"));
+    EXPECT_FALSE(path_filter_matches("C:\\x\\qq\\temp", "QQ\\Temp"));
+    EXPECT_TRUE(path_filter_matches("C:\\x\\anything", ""));
+}
+
+TEST(IsPathOrAncestor, Table) {
+    const struct {
+        Text folder, path;
+        bool expected;
+    } cases[] = {
+        {"C:\\u\\WXWork\\Global", "C:\\u\\WXWork\\Global", true},
+        {"c:\\U\\wxwork\\global", "C:\\u\\WXWork\\Global", true},  // without regard to case
+        {"C:\\u\\WXWork", "C:\\u\\WXWork\\Global", true},
+        {"C:\\u\\WXWork\\", "C:\\u\\WXWork\\Global", true},
+        {"C:\\u", "C:\\u\\WXWork\\Global", true},
+        {"C:\\u\\WX", "C:\\u\\WXWork\\Global", false},  // a part of a name is no folder
+        {"D:\\WXWork", "D:\\global\\WXWork\\Global", false},
+        {"C:", "C:\\u\\x", false},                       // the drive alone does not count
+        {"C:\\", "C:\\u\\x", false},
+        {"", "C:\\u\\x", false},
+        {"C:\\u\\x\\y", "C:\\u\\x", false},              // below it
+        // "\x81\x5C" is one character: its trail byte is no separator.
+        {"C:\\\x81", "C:\\\x81\x5C" "x", false},
+        {"C:\\\x81\x5C", "C:\\\x81\x5C\\x", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_path_or_ancestor(c.folder, c.path), c.expected) << c.folder << " | " << c.path;
+}
+
+TEST(FolderCandidate, Table) {
+    const struct {
+        Text name, full, search_name, filter, cut, extra;
+        Optional<Text> expected;
+    } cases[] = {
+        // The name must be the search name byte for byte.
+        {"temp", "C:\\w\\temp", "Temp", "", "", "", {}},
+        {"Temp", "C:\\w\\Temp", "Temp", "", "", "", Text("C:\\w\\Temp\\")},
+        // The filter is compared with regard to case.
+        {"Temp", "C:\\u\\qq\\temp\\Temp", "Temp", "QQ\\Temp", "", "", {}},
+        {"Temp", "C:\\u\\QQ\\Temp", "Temp", "QQ\\Temp", "", "", Text("C:\\u\\QQ\\Temp\\")},
+        // The cut goes in any case, and leaves the result's own folder or one above it.
+        {"Global", "C:\\u\\WXWork\\Global", "Global", "WXWork\\Global", "\\Global", "", Text("C:\\u\\WXWork\\")},
+        {"Global", "C:\\u\\wxwork\\GLOBAL\\WXWork\\Global", "Global", "WXWork\\Global", "\\Global", "", {}},
+        {"Global", "D:\\global\\WXWork\\Global", "Global", "WXWork\\Global", "\\Global", "", {}},
+        // Cut down to the drive: not recorded.
+        {"Global", "C:\\Global", "Global", "", "\\Global", "", {}},
+        // The extra path follows a "\" of its own.
+        {"SunloginClient", "C:\\p\\SunloginClient", "SunloginClient", "", "", "\\log",
+         Text("C:\\p\\SunloginClient\\\\log")},
+        {"AppIconCache", "C:\\l\\AppIconCache", "AppIconCache", "", "", "100", Text("C:\\l\\AppIconCache\\100")},
+    };
+    for (const auto& c : cases) {
+        const Optional<FolderCandidate> candidate =
+            folder_candidate(c.name, c.full, c.search_name, c.filter, c.cut, c.extra);
+        ASSERT_EQ(candidate.has_value(), c.expected.has_value()) << c.full;
+        if (candidate) {
+            EXPECT_EQ(candidate->path, *c.expected) << c.full;
+        }
+    }
+}
+
+}  // namespace
