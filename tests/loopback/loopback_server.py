@@ -11,7 +11,7 @@ Wine needs no network client of its own to script it:
   requests/<key>/<n>            raw bytes of the n-th request (1, 2, ...) received for <key>
 
 <key> is the first segment of the request path (for a proxy's absolute-form request line,
-of the path after the host). A request is recorded before it is answered, so a test that has
+of the path after the host; for a CONNECT, its "host:port" with ":" written as "_"). A request is recorded before it is answered, so a test that has
 its answer can read its record. Without a script the answer is "404 Not Found".
 
 Every connection may carry several requests (keep-alive). The "https" port serves a

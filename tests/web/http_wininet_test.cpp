@@ -254,6 +254,20 @@ TEST(WininetRequest, PlainRequestThroughHttpProxy) {
     EXPECT_EQ(request.header("Host"), "proxied.invalid");
 }
 
+TEST(WininetRequest, SecureRequestThroughProxy) {
+    // The proxy list is the bare "host:port", so it serves https too: WinINet asks the proxy
+    // for a tunnel. The loopback server records the CONNECT and refuses it.
+    const int target_port = loopback_port(LoopbackPort::kHttps);
+    const Text proxy = "localhost:" + to_text(loopback_port(LoopbackPort::kHttp));
+    const Text url = "https://localhost:" + to_text(target_port) + "/" + loopback_key() + "/";
+    http_request_wininet(url, kGet, Text(), nullptr, nullptr, Text(), nullptr, false, nullptr, proxy);
+    // The server keys a CONNECT by its target, ":" written as "_".
+    const auto requests = loopback_requests("localhost_" + to_text(target_port));
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].request_line, "CONNECT localhost:" + to_text(target_port) + " HTTP/1.1");
+    EXPECT_TRUE(loopback_requests(loopback_key()).empty());
+}
+
 // Failed sends: nothing answers, or the certificate does not validate.
 TEST(WininetRequest, FailedSendGivesNoBodyAndNoHeaders) {
     const Text key = loopback_key();
