@@ -192,6 +192,12 @@ RecycleBinInfo query_recycle_bin(Optional<Text> root) {
     return info;
 }
 
+std::int64_t query_recycle_bin_size(const Text& root) {
+    RecycleBinCounts counts;
+    query_recycle_bin_counts(recycle_bin_query_path(root), counts);
+    return counts.size;
+}
+
 bool empty_recycle_bin(Optional<bool> confirm) {
     const std::uint32_t flags =
         confirm.value_or(false) ? 0 : kEmptyBinNoConfirmation | kEmptyBinNoProgressUi | kEmptyBinNoSound;

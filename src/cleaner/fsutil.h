@@ -64,6 +64,9 @@ struct RecycleBinInfo {
 // The bin of `root` (absent: the drive that holds the program). Counts stay 0 when the query
 // fails.
 RecycleBinInfo query_recycle_bin(Optional<Text> root = {});
+// The same bin's size as the system counts it, in 64 bits: exact at any size. 0 when the query
+// fails.
+std::int64_t query_recycle_bin_size(const Text& root);
 // The path handed to the shell: a root of at most 3 bytes gains a "\" ("C:\" becomes "C:\\",
 // "C:" becomes "C:\"); a longer one goes as it is.
 Text recycle_bin_query_path(const Text& root);

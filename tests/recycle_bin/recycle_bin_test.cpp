@@ -66,6 +66,22 @@ TEST(RecycleBin, QueryCountsWhatWasDeleted) {
     EXPECT_EQ(query_recycle_bin(Text("C:\\")).item_count, 0);
 }
 
+TEST(RecycleBin, SizeIsExactBeyond32Bits) {
+    REQUIRE_SCRATCH_BIN();
+    ASSERT_TRUE(empty_recycle_bin());
+    ScratchFolder scratch;
+    const std::int64_t big = 3LL << 30;  // takes no disk space
+    scratch.write_sparse_file(L"big.iso", big);
+    scratch.write_file(L"small.log", 1000);
+    move_to_bin(scratch / L"big.iso");
+    move_to_bin(scratch / L"small.log");
+    EXPECT_EQ(query_recycle_bin_size("C:\\"), big + 1000);
+    EXPECT_EQ(query_recycle_bin_size("C:"), big + 1000);
+    EXPECT_EQ(query_recycle_bin(Text("C:\\")).size, static_cast<std::int32_t>(0x80000001u));
+    EXPECT_TRUE(empty_recycle_bin());
+    EXPECT_EQ(query_recycle_bin_size("C:\\"), 0);
+}
+
 // Answers every confirmation dialog of this process with Yes until stopped, and tells
 // whether one came.
 class DialogAnswerer {
