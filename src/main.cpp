@@ -1,3 +1,6 @@
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "cleaner/app.h"
+#include "platform/window.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return run_framework(program_entry); }

@@ -58,3 +58,6 @@ Optional<FolderCandidate> folder_candidate(const Text& name, const Text& full_pa
     candidate.path = candidate.folder + "\\" + extra_path;
     return candidate;
 }
+
+// Bound to the button by the window's layout; the scan and the clean come in here.
+void on_scan_clean_clicked() {}

@@ -4,6 +4,9 @@
 
 #include "support/text.h"
 
+// The click event of scan_button: scans while its title reads "扫描垃圾", else cleans.
+void on_scan_clean_clicked();
+
 // Applies up to five pairs of search and replacement in order, each to the result of the one
 // before. Start absent or 0: byte 1 (bytes before the start are kept as they are); count
 // absent: all occurrences; the comparison is case-sensitive only when case_sensitive is given

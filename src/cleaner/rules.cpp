@@ -1,0 +1,5 @@
+#include "cleaner/rules.h"
+
+#include "cleaner/app.h"
+
+void load_junk_rules() {}

@@ -1,0 +1,340 @@
+// Starts the product as a user would, from an install folder on drive C: of the scratch prefix,
+// and reads its window from outside: controls, columns, the search engine's process and window,
+// and the message box of a missing SDK library.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <tlhelp32.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/window_places.h"
+
+namespace {
+
+const wchar_t kEngineImage[] = L"everything.exe";
+
+std::wstring full_path(const std::wstring& path) {
+    wchar_t out[MAX_PATH];
+    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, out, nullptr);
+    return std::wstring(out, length);
+}
+
+// The build's program folder: vask.exe, everything32.dll, Vask\Everything\Everything.exe.
+std::wstring built_app_folder() {
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring folder(self, length);
+    folder.erase(folder.find_last_of(L'\\'));
+    return full_path(folder + L"\\..\\app");
+}
+
+bool wait_until(const std::function<bool()>& condition, DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!condition()) {
+        if (GetTickCount64() > end) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+struct ProcessEntry {
+    DWORD id;
+    std::wstring image;
+};
+
+std::vector<ProcessEntry> processes() {
+    std::vector<ProcessEntry> list;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return list;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        list.push_back({entry.th32ProcessID, entry.szExeFile});
+    CloseHandle(snapshot);
+    return list;
+}
+
+int count_engines() {
+    int count = 0;
+    for (const auto& p : processes()) count += lstrcmpiW(p.image.c_str(), kEngineImage) == 0;
+    return count;
+}
+
+// Engines in this scratch prefix are only ever started by these tests and the product they start.
+void end_engines() {
+    for (const auto& p : processes()) {
+        if (lstrcmpiW(p.image.c_str(), kEngineImage) != 0) continue;
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.id);
+        if (!process) continue;
+        TerminateProcess(process, 0);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+}
+
+// An install folder on drive C:, as a user's would be, with or without the engine and library.
+std::wstring make_install(const std::wstring& name, bool with_engine, bool with_library) {
+    const std::wstring from = built_app_folder();
+    const std::wstring to = L"C:\\vask-test\\" + name;
+    CreateDirectoryW(L"C:\\vask-test", nullptr);
+    CreateDirectoryW(to.c_str(), nullptr);
+    CreateDirectoryW((to + L"\\Vask").c_str(), nullptr);
+    CreateDirectoryW((to + L"\\Vask\\Everything").c_str(), nullptr);
+    EXPECT_TRUE(CopyFileW((from + L"\\vask.exe").c_str(), (to + L"\\vask.exe").c_str(), FALSE));
+    const std::wstring engine = L"\\Vask\\Everything\\Everything.exe";
+    const std::wstring library = L"\\everything32.dll";
+    if (with_engine) {
+        EXPECT_TRUE(CopyFileW((from + engine).c_str(), (to + engine).c_str(), FALSE));
+    } else {
+        DeleteFileW((to + engine).c_str());
+    }
+    if (with_library) {
+        EXPECT_TRUE(CopyFileW((from + library).c_str(), (to + library).c_str(), FALSE));
+    } else {
+        DeleteFileW((to + library).c_str());
+    }
+    return to;
+}
+
+struct TopWindowSearch {
+    DWORD process;
+    const wchar_t* window_class;
+    HWND found;
+};
+
+BOOL CALLBACK match_top_window(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TopWindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    if (owner != search->process || lstrcmpW(name, search->window_class) != 0) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND top_window_of(DWORD process, const wchar_t* window_class) {
+    TopWindowSearch search = {process, window_class, nullptr};
+    EnumWindows(match_top_window, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring text_of(HWND window) {
+    wchar_t text[512] = L"";
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length);
+    return text;
+}
+
+std::wstring class_of(HWND window) {
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::vector<HWND> direct_children(HWND parent) {
+    std::vector<HWND> list;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) list.push_back(child);
+    return list;
+}
+
+// The title of a list column, read through memory in the product's process.
+std::wstring column_title(HANDLE process, HWND list, int index) {
+    const SIZE_T size = 4096;
+    auto* remote = static_cast<std::uint8_t*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+    if (!remote) return L"(no remote memory)";
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = reinterpret_cast<wchar_t*>(remote + 512);
+    column.cchTextMax = 256;
+    WriteProcessMemory(process, remote, &column, sizeof column, nullptr);
+    wchar_t title[256] = L"";
+    if (SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote)))
+        ReadProcessMemory(process, remote + 512, title, sizeof title - sizeof(wchar_t), nullptr);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return title;
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override { end_engines(); }
+
+    void TearDown() override {
+        if (product_.hProcess) {
+            if (WaitForSingleObject(product_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(product_.hProcess, 1);
+            CloseHandle(product_.hProcess);
+            CloseHandle(product_.hThread);
+        }
+        end_engines();
+    }
+
+    // Starts vask.exe of the install folder as Explorer would: in its own folder.
+    void start_product(const std::wstring& install) {
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        const std::wstring program = install + L"\\vask.exe";
+        ASSERT_TRUE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, install.c_str(),
+                                   &startup, &product_));
+    }
+
+    // The main window, once start-up has ended: the columns are there and the button, disabled
+    // while the rules load, is enabled again.
+    HWND wait_for_window() {
+        HWND window = nullptr;
+        EXPECT_TRUE(wait_until([&] { return (window = top_window_of(product_.dwProcessId, L"VaskWindow")) != nullptr; },
+                               20000));
+        if (!window) return nullptr;
+        EXPECT_TRUE(wait_until(
+            [&] {
+                bool columns = false, enabled = false;
+                for (HWND child : direct_children(window)) {
+                    if (class_of(child) == WC_LISTVIEWW) {
+                        HWND header = reinterpret_cast<HWND>(SendMessageW(child, LVM_GETHEADER, 0, 0));
+                        columns = SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) == 2;
+                    }
+                    if (class_of(child) == L"Button") enabled = IsWindowEnabled(child);
+                }
+                return columns && enabled;
+            },
+            20000));
+        return window;
+    }
+
+    void check_list_columns(HWND window) {
+        HWND list = nullptr;
+        for (HWND child : direct_children(window))
+            if (class_of(child) == WC_LISTVIEWW) list = child;
+        ASSERT_NE(list, nullptr);
+        expect_place(window, list, 9, 36, 327, 301);
+        HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 2);
+        EXPECT_EQ(column_title(product_.hProcess, list, 0), L"类型");
+        EXPECT_EQ(column_title(product_.hProcess, list, 1), L"大小");
+        EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0), 190);
+        EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0), 80);
+        EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+    }
+
+    // Closes the window as the caption bar's close button does; the program ends normally.
+    void close_product(HWND window) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_EQ(WaitForSingleObject(product_.hProcess, 10000), WAIT_OBJECT_0);
+        DWORD code = 1;
+        GetExitCodeProcess(product_.hProcess, &code);
+        EXPECT_EQ(code, 0u);
+    }
+
+    PROCESS_INFORMATION product_ = {};
+};
+
+TEST_F(Startup, WindowControlsAndAHiddenEngineStartedOnce) {
+    const std::wstring install = make_install(L"full", true, true);
+    ASSERT_EQ(count_engines(), 0);
+    start_product(install);
+    HWND window = wait_for_window();
+    ASSERT_NE(window, nullptr);
+
+    expect_place(nullptr, window, 50, 50, 349, 441);
+    EXPECT_EQ(text_of(window), L"Vask 垃圾清理");
+    EXPECT_TRUE(IsWindowVisible(window));
+
+    check_list_columns(window);
+    const std::vector<HWND> children = direct_children(window);
+    ASSERT_EQ(children.size(), 5u);  // topmost first: notice, total, button, list, caption bar
+    EXPECT_EQ(class_of(children[0]), L"Static");
+    EXPECT_EQ(text_of(children[0]), L"部分文件被占用将无法清理");
+    EXPECT_TRUE(IsWindowVisible(children[0]));
+    expect_place(window, children[0], 78, 195, 188, 16);
+    EXPECT_EQ(class_of(children[1]), L"Static");
+    expect_place(window, children[1], 8, 416, 240, 16);
+    EXPECT_EQ(class_of(children[2]), L"Button");
+    EXPECT_EQ(text_of(children[2]), L"扫描垃圾");
+    EXPECT_TRUE(IsWindowEnabled(children[2]));
+    expect_place(window, children[2], 9, 343, 327, 64);
+    expect_place(window, children[4], 0, 0, 349, 30);
+    // The notice label is drawn over the list.
+    POINT middle = {150, 200};
+    EXPECT_EQ(ChildWindowFromPointEx(window, middle, CWP_SKIPINVISIBLE), children[0]);
+
+    EXPECT_EQ(count_engines(), 1);
+    // Under load the engine may make its window only after the program has looked for it;
+    // it was started hidden in any case.
+    HWND engine = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (engine = FindWindowW(L"EVERYTHING", L"Everything")) != nullptr; }, 10000));
+    EXPECT_FALSE(IsWindowVisible(engine));
+
+    close_product(window);
+    EXPECT_EQ(count_engines(), 1);  // the engine outlives the program
+}
+
+TEST_F(Startup, UsesAnEngineRunningUnderAnotherCaseOfItsName) {
+    const std::wstring install = make_install(L"running-engine", true, true);
+    // A visible engine whose image name differs in letter case only.
+    const std::wstring other = L"C:\\vask-test\\other-engine";
+    CreateDirectoryW(other.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW((built_app_folder() + L"\\Vask\\Everything\\Everything.exe").c_str(),
+                          (other + L"\\EVERYTHING.EXE").c_str(), FALSE));
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION engine_process = {};
+    std::wstring command = L"EVERYTHING.EXE -show";
+    ASSERT_TRUE(CreateProcessW((other + L"\\EVERYTHING.EXE").c_str(), &command[0], nullptr, nullptr, FALSE, 0,
+                               nullptr, other.c_str(), &startup, &engine_process));
+    CloseHandle(engine_process.hThread);
+    CloseHandle(engine_process.hProcess);
+    HWND engine = nullptr;
+    ASSERT_TRUE(wait_until(
+        [&] { return (engine = FindWindowW(L"EVERYTHING", L"Everything")) != nullptr && IsWindowVisible(engine); },
+        10000));
+
+    start_product(install);
+    HWND window = wait_for_window();
+    ASSERT_NE(window, nullptr);
+    check_list_columns(window);
+    EXPECT_TRUE(wait_until([&] { return !IsWindowVisible(engine); }, 5000));
+    EXPECT_EQ(count_engines(), 1);
+    bool only_the_other = false;
+    for (const auto& p : processes()) only_the_other |= p.image == L"EVERYTHING.EXE";
+    EXPECT_TRUE(only_the_other);
+    close_product(window);
+}
+
+TEST_F(Startup, ComesUpWithoutAnEngineFile) {
+    // Without the library too: start-up must not call into it when no engine runs.
+    const std::wstring install = make_install(L"no-engine", false, false);
+    start_product(install);
+    HWND window = wait_for_window();
+    ASSERT_NE(window, nullptr);
+    check_list_columns(window);
+    EXPECT_EQ(count_engines(), 0);
+    EXPECT_EQ(top_window_of(product_.dwProcessId, L"#32770"), nullptr);
+    close_product(window);
+}
+
+TEST_F(Startup, MissingLibraryStopsTheProgramWithItsMessage) {
+    const std::wstring install = make_install(L"no-library", true, false);
+    start_product(install);
+    HWND box = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (box = top_window_of(product_.dwProcessId, L"#32770")) != nullptr; }, 20000));
+    // The box exists a moment before its text does.
+    std::wstring message;
+    wait_until(
+        [&] {
+            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                if (class_of(child) == L"Static" && text_of(child).size() > message.size()) message = text_of(child);
+            return IsWindowVisible(box) && !message.empty();
+        },
+        10000);
+    EXPECT_EQ(message, L"无法找到指定DLL库文件“everything32.dll”中的输出命令“Everything_SetSort”");
+    EXPECT_EQ(text_of(box), L"信息：");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(WaitForSingleObject(product_.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(product_.hProcess, &code);
+    EXPECT_EQ(code, static_cast<DWORD>(-1));
+}
+
+}  // namespace
