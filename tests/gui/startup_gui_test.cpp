@@ -311,7 +311,20 @@ TEST_F(Startup, ComesUpWithoutAnEngineFile) {
     check_list_columns(window);
     EXPECT_EQ(count_engines(), 0);
     EXPECT_EQ(top_window_of(product_.dwProcessId, L"#32770"), nullptr);
-    close_product(window);
+
+    // The caption bar's own buttons minimise and close the window.
+    HWND bar = FindWindowExW(window, nullptr, L"VaskCaptionBar", nullptr);
+    ASSERT_NE(bar, nullptr);
+    HWND minimise = FindWindowExW(bar, nullptr, L"Button", L"最小化");
+    HWND close = FindWindowExW(bar, nullptr, L"Button", L"关闭");
+    ASSERT_TRUE(minimise && close);
+    SendMessageW(minimise, BM_CLICK, 0, 0);
+    EXPECT_TRUE(wait_until([&] { return IsIconic(window) != FALSE; }, 5000));
+    SendMessageW(close, BM_CLICK, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(product_.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(product_.hProcess, &code);
+    EXPECT_EQ(code, 0u);
 }
 
 TEST_F(Startup, MissingLibraryStopsTheProgramWithItsMessage) {
