@@ -3,16 +3,6 @@
 #include <cstring>
 #include <vector>
 
-void InternetHandle::attach(HINTERNET handle) {
-    close();
-    handle_ = handle;
-}
-
-void InternetHandle::close() {
-    if (handle_) InternetCloseHandle(handle_);
-    handle_ = nullptr;
-}
-
 bool internet_open(InternetHandle& session, const Text& agent) {
     session.attach(InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     return session.is_open();

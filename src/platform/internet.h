@@ -7,25 +7,11 @@
 
 #include <cstdint>
 
+#include "platform/owned_handle.h"
 #include "support/text.h"
 
-// One WinINet handle (session, connection or request). Closes itself; close() closes it
-// earlier, so that a caller can close several in the order it wants.
-class InternetHandle {
-public:
-    InternetHandle() = default;
-    ~InternetHandle() { close(); }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-
-    bool is_open() const { return handle_ != nullptr; }
-    HINTERNET get() const { return handle_; }
-    void attach(HINTERNET handle);
-    void close();
-
-private:
-    HINTERNET handle_ = nullptr;
-};
+// One WinINet handle (session, connection or request).
+using InternetHandle = OwnedHandle<HINTERNET, InternetCloseHandle>;
 
 // A session with a direct connection (no proxy list), or through `proxy_list` (WinINet's
 // form: "host:port" for every scheme, "http=host:port" for http only, "SOCKS=host:port").

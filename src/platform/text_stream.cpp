@@ -65,6 +65,17 @@ unsigned charset_code_page(const Text& charset) {
     return IsValidCodePage(code_page) ? code_page : 0;
 }
 
+bool stream_read_bytes_as_text(const ByteArray& bytes, const Text& charset, Text& text) {
+    TextStream stream;
+    Text read;
+    const bool ok = stream.set_type(kStreamTypeBinary) && stream.set_mode(kStreamModeReadWrite) &&
+                    stream.open() && stream.write(bytes) && stream.set_position(0) &&
+                    stream.set_type(kStreamTypeText) && stream.set_charset(charset) && stream.read_text(read);
+    stream.close();
+    if (ok) text = read;
+    return ok;
+}
+
 bool TextStream::set_type(int type) {
     if (position_ != 0 || (type != kStreamTypeBinary && type != kStreamTypeText)) return false;
     type_ = type;

@@ -18,6 +18,11 @@ constexpr int kStreamModeReadWrite = 3;
 // page the system cannot convert. Initialises COM for its own use.
 unsigned charset_code_page(const Text& charset);
 
+// The stream's members in the order that reads bytes back as text: Type binary, Mode read and
+// write, Open, Write, Position 0, Type text, Charset, ReadText, Close. False when one of them
+// fails (a charset the database does not know); `text` is then left alone.
+bool stream_read_bytes_as_text(const ByteArray& bytes, const Text& charset, Text& text);
+
 class TextStream {
 public:
     // The defaults of a new stream: binary, read and write, closed, charset "unicode".

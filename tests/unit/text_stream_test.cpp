@@ -9,17 +9,6 @@ ByteArray bytes_of(const char* raw) {
     return ByteArray(text.begin(), text.end());
 }
 
-// Writes `body` in the binary type and reads it back as text in `charset`, as a response's
-// re-decoding does.
-bool decode(const ByteArray& body, const Text& charset, Text& text) {
-    TextStream stream;
-    bool ok = stream.set_type(kStreamTypeBinary) && stream.set_mode(kStreamModeReadWrite) &&
-              stream.open() && stream.write(body) && stream.set_position(0) &&
-              stream.set_type(kStreamTypeText) && stream.set_charset(charset) && stream.read_text(text);
-    stream.close();
-    return ok;
-}
-
 TEST(TextStream, DecodesInTheCharsetNamed) {
     struct Case {
         const char* charset;
@@ -43,7 +32,7 @@ TEST(TextStream, DecodesInTheCharsetNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.charset);
         Text text;
-        EXPECT_EQ(decode(c.body, c.charset, text), c.decodes);
+        EXPECT_EQ(stream_read_bytes_as_text(c.body, c.charset, text), c.decodes);
         EXPECT_EQ(text, c.text);
     }
     EXPECT_EQ(charset_code_page("utf-8"), 65001u);

@@ -20,19 +20,6 @@ TextArray caller_lines(const ReceivedRequest& request) {
     return lines;
 }
 
-// Scripts `response` for a fresh key and returns the URL "<origin>/<key><rest>".
-Text scripted_url(LoopbackPort port, const ByteArray& response, const Text& rest = "/",
-                  const Text& suffix = Text()) {
-    const Text key = loopback_key(suffix);
-    loopback_script(key, response);
-    return loopback_origin(port) + "/" + key + rest;
-}
-
-ReceivedRequest only_request(const Text& suffix = Text()) {
-    const auto requests = loopback_requests(loopback_key(suffix));
-    EXPECT_EQ(requests.size(), 1u);
-    return requests.empty() ? ReceivedRequest() : requests[0];
-}
 
 const ByteArray kHello = loopback_response("HTTP/1.1 200 OK", {}, bytes_of("hello"));
 

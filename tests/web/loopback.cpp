@@ -110,3 +110,15 @@ std::vector<ReceivedRequest> loopback_requests(const Text& key) {
     }
     return requests;
 }
+
+Text scripted_url(LoopbackPort port, const ByteArray& response, const Text& rest, const Text& suffix) {
+    const Text key = loopback_key(suffix);
+    loopback_script(key, response);
+    return loopback_origin(port) + "/" + key + rest;
+}
+
+ReceivedRequest only_request(const Text& suffix) {
+    const auto requests = loopback_requests(loopback_key(suffix));
+    EXPECT_EQ(requests.size(), 1u);
+    return requests.empty() ? ReceivedRequest() : requests[0];
+}

@@ -31,3 +31,9 @@ struct ReceivedRequest {
     Text header(const Text& name) const;  // the value of the first line named so (any case)
 };
 std::vector<ReceivedRequest> loopback_requests(const Text& key);
+
+// Scripts `response` for a fresh key and returns the URL "<origin>/<key><rest>".
+Text scripted_url(LoopbackPort port, const ByteArray& response, const Text& rest = "/",
+                  const Text& suffix = Text());
+// The one request received for the key; a failure when there were none or several.
+ReceivedRequest only_request(const Text& suffix = Text());
