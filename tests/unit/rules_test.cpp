@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include "cleaner/app.h"
 #include "cleaner/builtin_rules.h"
+#include "cleaner/rules.h"
 #include "support/json_object.h"
 
 namespace {
@@ -85,6 +88,94 @@ TEST(BuiltinRules, EndsWithACommaBeforeTheClosingBracket) {
     const int close = text_find_last(text, "]");
     ASSERT_GT(close, 1);
     EXPECT_EQ(text_trim(text_replace(text_left(text, close - 1), "\n", "")).back(), ',');
+}
+
+void expect_rule(const JunkRule& rule, const RuleCells& cells, int number) {
+    EXPECT_EQ(rule.search_name, cells.cells[0]) << "rule " << number;
+    EXPECT_EQ(rule.category, cells.cells[1]) << "rule " << number;
+    EXPECT_EQ(rule.path_filter, cells.cells[2]) << "rule " << number;
+    EXPECT_EQ(rule.cut_text, cells.cells[3]) << "rule " << number;
+    EXPECT_EQ(rule.is_file, Text(cells.cells[4]) == "1" ? 1 : 0) << "rule " << number;
+    EXPECT_EQ(rule.extra_path, cells.cells[5]) << "rule " << number;
+}
+
+class ReadJunkRules : public ::testing::Test {
+protected:
+    void SetUp() override { init_globals(); }
+    void TearDown() override { free_globals(); }
+};
+
+TEST_F(ReadJunkRules, BuiltinListGivesThe55RulesInOrder) {
+    ASSERT_EQ(read_junk_rules(builtin_rule_text()), RuleRead::loaded);
+    ASSERT_EQ(junk_rules.size(), 55u);
+    for (int k = 0; k < 55; ++k) expect_rule(junk_rules[k], kExpectedRules[k], k + 1);
+    int files = 0;
+    for (const auto& rule : junk_rules) files += rule.is_file;
+    EXPECT_EQ(files, 2);
+    EXPECT_EQ(junk_rules[35].is_file, 1);
+    EXPECT_EQ(junk_rules[42].is_file, 1);
+    EXPECT_EQ(junk_rules[1].cut_text, "/Global");
+}
+
+TEST_F(ReadJunkRules, FileFlagIsExactlyTheTextOne) {
+    const std::pair<Text, int> cases[] = {
+        {"\"wj\":\"1\"", 1}, {"\"wj\":\"0\"", 0}, {"\"wj\":\" 1\"", 0}, {"\"wj\":\"\"", 0},
+        {"\"wj\":\"1 \"", 0}, {"\"x\":\"1\"", 0},
+    };
+    for (const auto& [member, expected] : cases) {
+        ASSERT_EQ(read_junk_rules("{\"create\":[{\"gj\":\"a\"," + member + "}]}"), RuleRead::loaded);
+        ASSERT_EQ(junk_rules.size(), 1u);
+        EXPECT_EQ(junk_rules[0].is_file, expected) << member;
+    }
+}
+
+TEST_F(ReadJunkRules, DocumentShapes) {
+    struct Case {
+        Text text;
+        RuleRead read;
+        std::size_t rules;
+    };
+    const Case cases[] = {
+        {"{\"create\":[{\"gj\":\"a\"},{\"gj\":\"b\"}]}", RuleRead::loaded, 2},
+        {"{\"create\":[{\"gj\":\"a\"},{\"gj\":\"b\"},]}", RuleRead::loaded, 2},  // trailing comma adds none
+        {"{\"create\":[]}", RuleRead::loaded, 0},
+        {"{\"create\":[{}]}", RuleRead::loaded, 1},  // every member missing: empty texts
+        {"{\"rules\":[{\"gj\":\"a\"}]}", RuleRead::unreadable, 0},
+        {"{\"create\":{\"gj\":\"a\"}}", RuleRead::unreadable, 0},
+        {"{\"create\":\"x\"}", RuleRead::unreadable, 0},
+        {"<html>502 Bad Gateway</html>", RuleRead::unreadable, 0},
+        {"{\"create\":[{\"gj\":\"a\"},,]}", RuleRead::unreadable, 0},
+    };
+    for (const auto& c : cases) {
+        junk_rules.assign(3, JunkRule{});
+        EXPECT_EQ(read_junk_rules(c.text), c.read) << c.text;
+        EXPECT_EQ(junk_rules.size(), c.rules) << c.text;
+    }
+}
+
+TEST_F(ReadJunkRules, EmptyTextLeavesTheRulesAsTheyWere) {
+    junk_rules.assign(2, JunkRule{"x", "y", "", "", 0, ""});
+    EXPECT_EQ(read_junk_rules(""), RuleRead::empty_text);
+    ASSERT_EQ(junk_rules.size(), 2u);
+    EXPECT_EQ(junk_rules[0].search_name, "x");
+}
+
+// A window closed while the rules load: reading stops after the rule in hand. (The quit stays
+// kept for the rest of this test process; CTest runs every test in a process of its own.)
+TEST_F(ReadJunkRules, QuitStopsReadingAfterTheCurrentRule) {
+    PostQuitMessage(0);
+    EXPECT_EQ(read_junk_rules(builtin_rule_text()), RuleRead::stopped);
+    ASSERT_EQ(junk_rules.size(), 1u);
+    expect_rule(junk_rules[0], kExpectedRules[0], 1);
+}
+
+TEST_F(ReadJunkRules, MembersAreStoredAsRead) {
+    ASSERT_EQ(read_junk_rules("{\"create\":[{\"gj\":\"Temp\",\"lx\":\"系统临时文件\",\"ew\":\"\","
+                              "\"th\":\"/Global\",\"wj\":\"\",\"ml\":\"/log\",\"extra\":7}]}"),
+              RuleRead::loaded);
+    ASSERT_EQ(junk_rules.size(), 1u);
+    const RuleCells expected{{"Temp", "系统临时文件", "", "/Global", "", "/log"}};
+    expect_rule(junk_rules[0], expected, 1);
 }
 
 }  // namespace
