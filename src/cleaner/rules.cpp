@@ -4,10 +4,19 @@
 
 #include "cleaner/app.h"
 #include "cleaner/builtin_rules.h"
+#include "cleaner/settings.h"
 #include "platform/window.h"
+#include "support/encoding.h"
 #include "support/json_object.h"
+#include "web/http_winhttp.h"
+#include "web/probe.h"
 
-Optional<Text> fetch_rule_update() { return {}; }
+Optional<Text> fetch_rule_update() {
+    if (update_host.empty() || is_internet_reachable() != true) return {};
+    // The list travels percent-encoded in UTF-8. A failed or empty download gives an empty text,
+    // which the caller reports; the built-in list is not taken then.
+    return url_decode(http_request_winhttp("https://" + update_host + "/update/Garbage.Config"), true);
+}
 
 RuleRead read_junk_rules(const Text& rule_text) {
     if (rule_text.empty()) return RuleRead::empty_text;

@@ -8,7 +8,8 @@
 void load_junk_rules();
 
 // The update source: the downloaded rule text (possibly empty) when it applies, nothing when
-// the built-in list is to be used.
+// the built-in list is to be used. It applies when `update_host` is set and the Internet is
+// reachable.
 Optional<Text> fetch_rule_update();
 
 // What reading a rule text came to.

@@ -1,5 +1,9 @@
 #include "cleaner/settings.h"
 
+#ifndef VASK_UPDATE_HOST
+#define VASK_UPDATE_HOST ""
+#endif
+
 namespace {
 
 // u8: UTF-8 whatever the execution character set of the narrow literals.
@@ -14,3 +18,5 @@ ByteArray utf8_bytes(const char* text) {
 // Baidu: reachable from the users' machines in China; "百度" stands in its title and footer.
 Text probe_host = "www.baidu.com";
 ByteArray probe_text = utf8_bytes(u8"百度");
+
+Text update_host = VASK_UPDATE_HOST;
