@@ -151,7 +151,7 @@ TEST(RegexObject, CopiesOutliveTheirSourceEitherWay) {
 
 // After its objects are gone the thread has no COM initialisation left: a new one is the first.
 TEST(RegexObject, ComInitialisationIsBalancedPerObject) {
-    HRESULT after = E_FAIL;
+    HRESULT while_copy_lives = E_FAIL, after = E_FAIL;
     std::thread([&] {
         {
             RegexObject a;
@@ -161,11 +161,15 @@ TEST(RegexObject, ComInitialisationIsBalancedPerObject) {
             RegexObject c = b.regex_copy();
             a.regex_destroy();
             c.regex_destroy();
+            // The copy still holds its own initialisation.
+            while_copy_lives = CoInitialize(nullptr);
+            CoUninitialize();
             b.regex_noop();
         }  // b ends here without regex_destroy
         after = CoInitialize(nullptr);
         CoUninitialize();
     }).join();
+    EXPECT_EQ(while_copy_lives, S_FALSE);
     EXPECT_EQ(after, S_OK);
 }
 
