@@ -4,23 +4,24 @@
 
 #include <string>
 
+#include "cleaner/app.h"
+#include "cleaner/fsutil.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/tree_walk.h"
+#include "platform/window.h"
 #include "support/encoding.h"
 
 namespace {
 
 constexpr int kDriveRootLength = 3;  // "C:\"
+const char kCleaningTitle[] = "清理垃圾中,请勿关闭...";
+const char kScanTitle[] = "扫描垃圾";
 
 // The units of a UTF-16 byte array up to its first NUL unit.
 std::wstring wide_path(const ByteArray& utf16_path) {
     const ByteArray units = cut_utf16_at_nul(utf16_path);
     return std::wstring(reinterpret_cast<const wchar_t*>(units.data()), units.size() / 2);
-}
-
-// Whole characters are tested: the trail byte of a double-byte character may be 0x5C.
-bool ends_with_backslash(const Text& text) {
-    return !text.empty() && text_find_last(text, "\\") == text_length(text);
 }
 
 // Replaces every `doubled` by `single` until none is left.
@@ -35,9 +36,29 @@ bool is_drive_root(const std::wstring& path) {
 
 }  // namespace
 
+void clean_junk() {
+    write_unit_property(scan_button, button_disabled, true);
+    write_unit_property(scan_button, button_title, kCleaningTitle);
+    empty_recycle_bin(false);
+    // By index: the lists stay as they are, but a pump may run anything.
+    for (std::size_t i = 0; i < junk_folders.size(); ++i) {
+        Text folder = junk_folders[i];
+        if (text_ends_with(folder, "\\")) folder.pop_back();
+        clean_folder(folder);
+        if (!pump_messages()) return;
+    }
+    for (std::size_t i = 0; i < junk_files.size(); ++i) {
+        const Text file = junk_files[i];
+        if (!remove_file(file)) file_delete(file);
+        if (!pump_messages()) return;
+    }
+    write_unit_property(scan_button, button_disabled, false);
+    write_unit_property(scan_button, button_title, kScanTitle);
+}
+
 void clean_folder(const Text& path) {
     Text folder = path;
-    if (!ends_with_backslash(folder)) folder += "\\";
+    if (!text_ends_with(folder, "\\")) folder += "\\";
     if (!check_drive_path(folder, true) || !is_directory(folder) || is_link(folder)) return;
     delete_tree(folder);
     recreate_directory(folder);

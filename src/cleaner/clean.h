@@ -5,6 +5,12 @@
 
 #include "support/text.h"
 
+// The clean: empties the recycle bins, then each folder of junk_folders, then deletes each file
+// of junk_files (tried twice); the button is disabled meanwhile and offers the scan again at the
+// end. Rows, total and found lists stay. A window closed meanwhile stops it after its current
+// step.
+void clean_junk();
+
 // Empties one found folder. The folder is deleted and created again only when check_drive_path
 // (strict) accepts the path and it names an existing folder that is no link; otherwise nothing
 // happens. A link would lead the deletion onto whatever it points at, outside the junk.

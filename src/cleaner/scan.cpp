@@ -1,6 +1,18 @@
 #include "cleaner/scan.h"
 
+#include "cleaner/app.h"
+#include "cleaner/clean.h"
+#include "cleaner/fsutil.h"
+#include "platform/controls.h"
+#include "platform/everything.h"
+#include "platform/window.h"
+
 namespace {
+
+const char kScanTitle[] = "扫描垃圾";
+const char kCleanTitle[] = "清理所有垃圾";
+const char kRecycleBinCategory[] = "回收站";
+const char kTotalPrefix[] = "垃圾总大小:";
 
 // One pair of replace_text_pairs.
 Text replace_pair(const Text& text, const Optional<Text>& search, const Optional<Text>& replacement, int start,
@@ -12,7 +24,7 @@ Text replace_pair(const Text& text, const Optional<Text>& search, const Optional
 
 // The text without its trailing "\" separators (whole characters: a trail byte may be 0x5C).
 Text without_trailing_backslashes(Text text) {
-    while (!text.empty() && text_find_last(text, "\\") == text_length(text)) text.pop_back();
+    while (text_ends_with(text, "\\")) text.pop_back();
     return text;
 }
 
@@ -59,5 +71,106 @@ Optional<FolderCandidate> folder_candidate(const Text& name, const Text& full_pa
     return candidate;
 }
 
-// Bound to the button by the window's layout; the scan and the clean come in here.
-void on_scan_clean_clicked() {}
+bool candidate_reaches_through_link(const FolderCandidate& candidate) {
+    if (is_link(candidate.folder)) return true;
+    // Each folder of the extra path, then the candidate itself.
+    for (int at = text_find(candidate.path, "\\", text_length(candidate.folder) + 2); at != -1;
+         at = text_find(candidate.path, "\\", at + 1)) {
+        const Text folder = text_left(candidate.path, at - 1);
+        if (!text_ends_with(folder, "\\") && is_link(folder)) return true;
+    }
+    return is_link(candidate.path);
+}
+
+void on_scan_clean_clicked() {
+    if (read_unit_property(scan_button, button_title) == kScanTitle)
+        scan_junk();
+    else
+        clean_junk();
+}
+
+void scan_junk() {
+    list_delete_all(result_list);
+    write_unit_property(scan_button, button_disabled, true);
+    write_unit_property(notice_label, label_visible, false);
+    junk_folders.clear();
+    junk_files.clear();
+    junk_total = 0;
+    scan_recycle_bins();
+    for (std::size_t i = 0; i < junk_rules.size() && !quit_requested(); ++i) {
+        // A copy: the rule list may be replaced while messages are pumped.
+        const JunkRule rule = junk_rules[i];
+        scan_rule(rule.search_name, rule.category, replace_text_pairs(rule.path_filter, {}, {}, {}, "/", "\\"),
+                  replace_text_pairs(rule.cut_text, {}, {}, {}, "/", "\\"), rule.is_file != 0,
+                  replace_text_pairs(rule.extra_path, {}, {}, {}, "/", "\\"));
+        if (!pump_messages()) return;
+    }
+    if (quit_requested()) return;
+    write_unit_property(scan_button, button_title, kCleanTitle);
+    write_unit_property(scan_button, button_disabled, false);
+}
+
+void scan_recycle_bins() {
+    TextArray roots;
+    list_drives_by_type(kDrivesFixed, roots);
+    std::int64_t sum = 0;
+    for (const Text& root : roots) {
+        sum += query_recycle_bin_size(root);
+        if (!pump_messages()) return;
+    }
+    if (sum != 0) add_result_row(kRecycleBinCategory, format_byte_size(sum));
+}
+
+void add_result_row(const Text& category, const Text& size_text) {
+    const int row = list_insert_item(result_list);
+    list_set_item_text(result_list, row, 1, category);
+    list_set_item_text(result_list, row, 2, size_text);
+    list_refresh(result_list);
+}
+
+void scan_rule(const Text& search_name, const Text& category, const Text& path_filter, Optional<Text> cut_text,
+               Optional<bool> is_file, Optional<Text> extra_path) {
+    const Text cut = cut_text.value_or(Text());
+    const Text extra = extra_path.value_or(Text());
+    const bool file_rule = is_file.value_or(false);
+    std::int64_t rule_sum = 0;
+
+    Everything_SetSearchA(search_name.c_str());
+    Everything_QueryA(TRUE);
+    const DWORD count = Everything_GetNumResults();
+    for (DWORD k = 0; k < count; ++k) {
+        const char* result_name = Everything_GetResultFileNameA(k);
+        const char* result_path = Everything_GetResultPathA(k);
+        const Text name = result_name ? result_name : "";
+        const Text full = Text(result_path ? result_path : "") + "\\" + name;
+
+        bool found_file = false;
+        if (file_rule && path_filter_matches(full, path_filter)) {
+            const std::int64_t size = to_int64(get_file_size(full));
+            if (size != 0) {
+                rule_sum += size;
+                junk_total += size;
+                junk_files.push_back(full);
+                found_file = true;
+            }
+        }
+        if (!found_file) {
+            const Optional<FolderCandidate> candidate = folder_candidate(name, full, search_name, path_filter, cut, extra);
+            Text created;
+            // A path that opens as a file is no folder. Nor is one the clean would refuse (it
+            // may be a whole drive), nor one reached through a link.
+            if (candidate && check_drive_path(candidate->path, true) && !get_file_times(candidate->path, &created) &&
+                !candidate_reaches_through_link(*candidate)) {
+                const std::int64_t size = get_folder_size(candidate->path);
+                if (size != 0) {
+                    rule_sum += size;
+                    junk_total += size;
+                    junk_folders.push_back(candidate->path);
+                }
+            }
+        }
+        if (!pump_messages()) return;
+    }
+    if (rule_sum != 0) add_result_row(category, format_byte_size(rule_sum));
+    write_unit_property(total_label, label_text, kTotalPrefix + format_byte_size(junk_total));
+}

@@ -2,10 +2,32 @@
 // and each result is examined: a found file or folder is sized and recorded for the clean.
 #pragma once
 
+#include <cstdint>
+
 #include "support/text.h"
 
-// The click event of scan_button: scans while its title reads "扫描垃圾", else cleans.
+// The click event of scan_button. Its title tells what a press does: "扫描垃圾" scans, anything
+// else (after a scan: "清理所有垃圾") cleans. A window closed meanwhile stops either after its
+// current step.
 void on_scan_clean_clicked();
+
+// The scan: rows, found lists and total start empty; the recycle-bin row, then one
+// scan_rule per rule; at the end the button offers the clean.
+void scan_junk();
+
+// Adds the row "回收站" with the bins' size on all fixed drives, when it is not 0. The size is
+// summed in 64 bits and is never part of junk_total.
+void scan_recycle_bins();
+
+// Appends one row (category, size text) to result_list.
+void add_result_row(const Text& category, const Text& size_text);
+
+// Examines one rule: hands the search name to the engine and records every file and folder
+// it finds in junk_files or junk_folders and junk_total; adds the rule's row when it found
+// anything and rewrites the total label. Absent cut text, file flag and extra path: nothing
+// is cut, a folder rule, nothing appended.
+void scan_rule(const Text& search_name, const Text& category, const Text& path_filter,
+               Optional<Text> cut_text = {}, Optional<bool> is_file = {}, Optional<Text> extra_path = {});
 
 // Applies up to five pairs of search and replacement in order, each to the result of the one
 // before. Start absent or 0: byte 1 (bytes before the start are kept as they are); count
@@ -40,3 +62,7 @@ struct FolderCandidate {
 // would name a folder the engine never found).
 Optional<FolderCandidate> folder_candidate(const Text& name, const Text& full_path, const Text& search_name,
                                           const Text& path_filter, const Text& cut_text, const Text& extra_path);
+
+// True when the candidate's folder, or any folder from it down to the candidate's path, is a
+// link: sizing or emptying it would reach what the link points at, outside the junk.
+bool candidate_reaches_through_link(const FolderCandidate& candidate);

@@ -84,6 +84,12 @@ int text_find_last(const Text& text, const Text& sought, Optional<int> start, bo
     return found;
 }
 
+bool text_ends_with(const Text& text, const Text& suffix) {
+    if (suffix.empty()) return true;
+    if (suffix.size() > text.size()) return false;
+    return text_find_last(text, suffix) == static_cast<int>(text.size() - suffix.size()) + 1;
+}
+
 Text text_left(const Text& text, int count) {
     return count <= 0 ? Text() : text.substr(0, static_cast<std::size_t>(count));
 }

@@ -35,6 +35,10 @@ int text_find(const Text& text, const Text& sought, Optional<int> start = {},
 int text_find_last(const Text& text, const Text& sought, Optional<int> start = {},
                    bool ignore_case = false);
 
+// True when the text ends with `suffix` starting on a whole character (the trail byte of a
+// double-byte character is never a "\\" of its own). An empty suffix ends every text.
+bool text_ends_with(const Text& text, const Text& suffix);
+
 Text text_left(const Text& text, int count);
 Text text_right(const Text& text, int count);
 // `count` bytes from the 1-based `start`; absent count: to the end.

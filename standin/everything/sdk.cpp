@@ -2,7 +2,8 @@
 // the fixed drives, built at the first query by a walk that does not go into links.
 // A search text is split at spaces; a name matches when it holds every term, without regard
 // to case. A result's path is its folder without a trailing "\" ("C:" for a drive root).
-// Like the real library, it only answers while an engine window runs.
+// Like the real library, it only answers while an engine window runs. VASK_STANDIN_ROOTS, when
+// set, names the folders to index instead of the fixed drives.
 #include <windows.h>
 
 #include <algorithm>
@@ -38,10 +39,27 @@ std::string to_ansi(const std::wstring& text) {
     return out;
 }
 
+// Tests and benchmarks confine the index to their own folders: VASK_STANDIN_ROOTS lists them,
+// separated by ";", each without a trailing "\". The folders' own names are not indexed.
+std::vector<std::wstring> roots_from_environment() {
+    std::vector<std::wstring> roots;
+    wchar_t value[4096];
+    const DWORD length = GetEnvironmentVariableW(L"VASK_STANDIN_ROOTS", value, 4096);
+    if (length == 0 || length >= 4096) return roots;
+    const std::wstring list(value, length);
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(L';', start);
+        if (end == std::wstring::npos) end = list.size();
+        if (end > start) roots.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return roots;
+}
+
 void build_index() {
+    std::vector<std::wstring> pending = roots_from_environment();
     wchar_t roots[512] = L"";
-    const DWORD length = GetLogicalDriveStringsW(511, roots);
-    std::vector<std::wstring> pending;
+    const DWORD length = pending.empty() ? GetLogicalDriveStringsW(511, roots) : 0;
     for (const wchar_t* root = roots; length && *root; root += wcslen(root) + 1) {
         if (GetDriveTypeW(root) == DRIVE_FIXED) pending.push_back(std::wstring(root, 2));  // "C:"
     }

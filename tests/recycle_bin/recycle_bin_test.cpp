@@ -3,7 +3,6 @@
 // would reach a real user's bin, so they refuse to run.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shellapi.h>
 
 #include <atomic>
 #include <string>
@@ -13,28 +12,6 @@
 #include "scratch_folder.h"
 
 namespace {
-
-bool bin_is_scratch() {
-    wchar_t value[4096];
-    const DWORD length = GetEnvironmentVariableW(L"XDG_DATA_HOME", value, 4096);
-    return running_under_wine() && length > 0 && length < 4096 &&
-           std::wstring(value, length).find(L"/.scratch/") != std::wstring::npos;
-}
-
-#define REQUIRE_SCRATCH_BIN() \
-    if (!bin_is_scratch()) GTEST_SKIP() << "the recycle bin is not a scratch one"
-
-// Moves a file or folder into the recycle bin, as Explorer's delete does.
-void move_to_bin(const std::wstring& path) {
-    std::wstring from = path;
-    from.push_back(L'\0');  // the list ends with two NULs
-    SHFILEOPSTRUCTW operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    ASSERT_EQ(SHFileOperationW(&operation), 0);
-    ASSERT_EQ(attributes_of(path), INVALID_FILE_ATTRIBUTES);
-}
 
 TEST(RecycleBin, QueryCountsWhatWasDeleted) {
     REQUIRE_SCRATCH_BIN();
@@ -53,9 +30,9 @@ TEST(RecycleBin, QueryCountsWhatWasDeleted) {
         EXPECT_EQ(info.item_count, c.items) << c.root;
         EXPECT_EQ(info.size, c.size) << c.root;
     }
-    move_to_bin(scratch / L"a.log");
+    move_to_recycle_bin(scratch / L"a.log");
     // Files only: Wine's bin counts a deleted folder as 0 bytes and cannot empty it.
-    move_to_bin(scratch / L"b.log");
+    move_to_recycle_bin(scratch / L"b.log");
     const Case after[] = {{"C:\\", 2, 1230}, {"C:", 2, 1230}};
     for (const Case& c : after) {
         const RecycleBinInfo info = query_recycle_bin(Text(c.root));
@@ -73,8 +50,8 @@ TEST(RecycleBin, SizeIsExactBeyond32Bits) {
     const std::int64_t big = 3LL << 30;  // takes no disk space
     scratch.write_sparse_file(L"big.iso", big);
     scratch.write_file(L"small.log", 1000);
-    move_to_bin(scratch / L"big.iso");
-    move_to_bin(scratch / L"small.log");
+    move_to_recycle_bin(scratch / L"big.iso");
+    move_to_recycle_bin(scratch / L"small.log");
     EXPECT_EQ(query_recycle_bin_size("C:\\"), big + 1000);
     EXPECT_EQ(query_recycle_bin_size("C:"), big + 1000);
     EXPECT_EQ(query_recycle_bin(Text("C:\\")).size, static_cast<std::int32_t>(0x80000001u));
@@ -134,7 +111,7 @@ TEST(RecycleBin, EmptyingAsksOnlyWhenConfirmationIsWanted) {
         SCOPED_TRACE(c.confirm ? (*c.confirm ? "confirm" : "no confirm") : "left out");
         ScratchFolder scratch;
         scratch.write_file(L"junk.log", 77);
-        move_to_bin(scratch / L"junk.log");
+        move_to_recycle_bin(scratch / L"junk.log");
         ASSERT_EQ(query_recycle_bin(Text("C:\\")).item_count, 1);
 
         DialogAnswerer answerer;

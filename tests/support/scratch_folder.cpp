@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shellapi.h>
 #include <winioctl.h>
 
 #include <cstring>
@@ -139,7 +140,44 @@ bool running_under_wine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
+bool recycle_bin_is_scratch() {
+    wchar_t value[4096];
+    const DWORD length = GetEnvironmentVariableW(L"XDG_DATA_HOME", value, 4096);
+    return running_under_wine() && length > 0 && length < 4096 &&
+           std::wstring(value, length).find(L"/.scratch/") != std::wstring::npos;
+}
+
+void move_to_recycle_bin(const std::wstring& path) {
+    std::wstring from = path;
+    from.push_back(L'\0');  // the list ends with two NULs
+    SHFILEOPSTRUCTW operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    ASSERT_EQ(SHFileOperationW(&operation), 0);
+    ASSERT_EQ(attributes_of(path), INVALID_FILE_ATTRIBUTES);
+}
+
 unsigned long attributes_of(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
+
+int entry_count(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((L"\\\\?\\" + folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return -1;
+    int count = 0;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") ++count;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return count;
+}
+
+std::uint64_t file_size(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW((L"\\\\?\\" + path).c_str(), GetFileExInfoStandard, &data)) return ~0ull;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
 
 std::string ansi_path(const std::wstring& path) {
     const int length = WideCharToMultiByte(936, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);

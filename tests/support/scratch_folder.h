@@ -37,8 +37,24 @@ private:
 // True when running under Wine.
 bool running_under_wine();
 
+// True when the recycle bin is a scratch one: under Wine, the Trash below an $XDG_DATA_HOME in
+// a .scratch folder. Anywhere else a test that fills or empties the bin would reach a real one.
+bool recycle_bin_is_scratch();
+#define REQUIRE_SCRATCH_BIN() \
+    if (!recycle_bin_is_scratch()) GTEST_SKIP() << "the recycle bin is not a scratch one"
+
+// Moves a file into the recycle bin, as Explorer's delete does. Under Wine a folder in the bin
+// counts 0 bytes and is not emptied: move files only.
+void move_to_recycle_bin(const std::wstring& path);
+
 // The attributes of a path, INVALID_FILE_ATTRIBUTES when missing.
 unsigned long attributes_of(const std::wstring& path);
+
+// Names in a folder other than "." and ".."; -1 when it cannot be listed. Paths may be long.
+int entry_count(const std::wstring& folder);
+
+// A file's size; ~0 when it is missing. Paths may be long.
+std::uint64_t file_size(const std::wstring& path);
 
 // Code page 936 text of a wide path (what the program's Text routines take).
 std::string ansi_path(const std::wstring& path);

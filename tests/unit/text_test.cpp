@@ -65,6 +65,24 @@ TEST(TextFindLast, Table) {
             << "text=" << c.text << " sought=" << c.sought << " start=" << c.start.value_or(-99);
 }
 
+TEST(TextEndsWith, WholeCharactersOnly) {
+    const struct {
+        Text text, suffix;
+        bool expected;
+    } cases[] = {
+        {"C:\\x\\", "\\", true},
+        {"C:\\x", "\\", false},
+        {"C:\\" + kTrailBackslash, "\\", false},  // the trail byte is no separator
+        {kTrailBackslash + "\\", "\\", true},
+        {"abc", "bc", true},
+        {"abc", "", true},
+        {"", "", true},
+        {"", "\\", false},
+        {"c", "abc", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text_ends_with(c.text, c.suffix), c.expected) << c.text;
+}
+
 TEST(TextSlices, LeftRightMid) {
     EXPECT_EQ(text_left("abcdef", 2), "ab");
     EXPECT_EQ(text_left("abc", 10), "abc");
