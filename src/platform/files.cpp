@@ -4,11 +4,6 @@
 
 #include <vector>
 
-void FileHandle::close() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-}
-
 bool open_file_for_reading(const wchar_t* path, FileHandle& file) {
     file.attach(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     return file.is_open();
@@ -76,28 +71,14 @@ bool get_full_path(const std::wstring& path, std::wstring& full_path) {
     return true;
 }
 
-FindHandle& FindHandle::operator=(FindHandle&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = INVALID_HANDLE_VALUE;
-    }
-    return *this;
-}
-
-void FindHandle::close() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-}
-
 bool FindHandle::find_first(const wchar_t* pattern, WIN32_FIND_DATAW& data, bool* empty_listing) {
-    close();
-    handle_ = FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                               FIND_FIRST_EX_LARGE_FETCH);
+    handle_.close();  // first: closing must not overwrite the error of the new search
+    handle_.attach(FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                    FIND_FIRST_EX_LARGE_FETCH));
     if (empty_listing) *empty_listing = !is_open() && GetLastError() == ERROR_FILE_NOT_FOUND;
     return is_open();
 }
 
 bool FindHandle::find_next(WIN32_FIND_DATAW& data) {
-    return is_open() && FindNextFileW(handle_, &data) != FALSE;
+    return is_open() && FindNextFileW(handle_.get(), &data) != FALSE;
 }

@@ -7,24 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/owned_handle.h"
 #include "support/text.h"
 
-// An open file handle, closed with CloseHandle when it goes.
-class FileHandle {
-public:
-    FileHandle() = default;
-    ~FileHandle() { close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-    void close();
-    void attach(HANDLE handle) { close(); handle_ = handle; }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
+// An open kernel handle (a file, a snapshot), closed with CloseHandle when it goes.
+using FileHandle = OwnedHandle<HANDLE, CloseHandle, invalid_handle_value>;
 
 // Read access with read sharing only, no backup semantics: a folder cannot be opened, and a
 // file that someone holds open without read sharing fails with a sharing violation.
@@ -85,15 +72,8 @@ bool get_full_path(const std::wstring& path, std::wstring& full_path);
 // A search handle, closed with FindClose when it goes.
 class FindHandle {
 public:
-    FindHandle() = default;
-    ~FindHandle() { close(); }
-    FindHandle(FindHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
-    FindHandle& operator=(FindHandle&& other) noexcept;
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-
-    bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
-    void close();
+    bool is_open() const { return handle_.is_open(); }
+    void close() { handle_.close(); }
 
     // Starts a search on `pattern` (e.g. folder + "\*") and reads its first entry. Basic
     // information only (no short names) and large fetches: a listing costs fewer calls.
@@ -104,5 +84,5 @@ public:
     bool find_next(WIN32_FIND_DATAW& data);
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    OwnedHandle<HANDLE, FindClose, invalid_handle_value> handle_;
 };
