@@ -4,142 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
-#include <tlhelp32.h>
 
-#include <functional>
-#include <string>
-#include <vector>
-
+#include "gui/desktop.h"
 #include "support/window_places.h"
 
 namespace {
-
-const wchar_t kEngineImage[] = L"everything.exe";
-
-std::wstring full_path(const std::wstring& path) {
-    wchar_t out[MAX_PATH];
-    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, out, nullptr);
-    return std::wstring(out, length);
-}
-
-// The build's program folder: vask.exe, everything32.dll, Vask\Everything\Everything.exe.
-std::wstring built_app_folder() {
-    wchar_t self[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring folder(self, length);
-    folder.erase(folder.find_last_of(L'\\'));
-    return full_path(folder + L"\\..\\app");
-}
-
-bool wait_until(const std::function<bool()>& condition, DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!condition()) {
-        if (GetTickCount64() > end) return false;
-        Sleep(50);
-    }
-    return true;
-}
-
-struct ProcessEntry {
-    DWORD id;
-    std::wstring image;
-};
-
-std::vector<ProcessEntry> processes() {
-    std::vector<ProcessEntry> list;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return list;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-        list.push_back({entry.th32ProcessID, entry.szExeFile});
-    CloseHandle(snapshot);
-    return list;
-}
-
-int count_engines() {
-    int count = 0;
-    for (const auto& p : processes()) count += lstrcmpiW(p.image.c_str(), kEngineImage) == 0;
-    return count;
-}
-
-// Engines in this scratch prefix are only ever started by these tests and the product they start.
-void end_engines() {
-    for (const auto& p : processes()) {
-        if (lstrcmpiW(p.image.c_str(), kEngineImage) != 0) continue;
-        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.id);
-        if (!process) continue;
-        TerminateProcess(process, 0);
-        WaitForSingleObject(process, 5000);
-        CloseHandle(process);
-    }
-}
-
-// An install folder on drive C:, as a user's would be, with or without the engine and library.
-std::wstring make_install(const std::wstring& name, bool with_engine, bool with_library) {
-    const std::wstring from = built_app_folder();
-    const std::wstring to = L"C:\\vask-test\\" + name;
-    CreateDirectoryW(L"C:\\vask-test", nullptr);
-    CreateDirectoryW(to.c_str(), nullptr);
-    CreateDirectoryW((to + L"\\Vask").c_str(), nullptr);
-    CreateDirectoryW((to + L"\\Vask\\Everything").c_str(), nullptr);
-    EXPECT_TRUE(CopyFileW((from + L"\\vask.exe").c_str(), (to + L"\\vask.exe").c_str(), FALSE));
-    const std::wstring engine = L"\\Vask\\Everything\\Everything.exe";
-    const std::wstring library = L"\\everything32.dll";
-    if (with_engine) {
-        EXPECT_TRUE(CopyFileW((from + engine).c_str(), (to + engine).c_str(), FALSE));
-    } else {
-        DeleteFileW((to + engine).c_str());
-    }
-    if (with_library) {
-        EXPECT_TRUE(CopyFileW((from + library).c_str(), (to + library).c_str(), FALSE));
-    } else {
-        DeleteFileW((to + library).c_str());
-    }
-    return to;
-}
-
-struct TopWindowSearch {
-    DWORD process;
-    const wchar_t* window_class;
-    HWND found;
-};
-
-BOOL CALLBACK match_top_window(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<TopWindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[64] = L"";
-    GetClassNameW(window, name, 64);
-    if (owner != search->process || lstrcmpW(name, search->window_class) != 0) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-HWND top_window_of(DWORD process, const wchar_t* window_class) {
-    TopWindowSearch search = {process, window_class, nullptr};
-    EnumWindows(match_top_window, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::wstring text_of(HWND window) {
-    wchar_t text[512] = L"";
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length);
-    return text;
-}
-
-std::wstring class_of(HWND window) {
-    wchar_t name[64] = L"";
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::vector<HWND> direct_children(HWND parent) {
-    std::vector<HWND> list;
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) list.push_back(child);
-    return list;
-}
 
 // The title of a list column, read through memory in the product's process.
 std::wstring column_title(HANDLE process, HWND list, int index) {
@@ -158,51 +27,8 @@ std::wstring column_title(HANDLE process, HWND list, int index) {
     return title;
 }
 
-class Startup : public ::testing::Test {
+class Startup : public ProductTest {
 protected:
-    void SetUp() override { end_engines(); }
-
-    void TearDown() override {
-        if (product_.hProcess) {
-            if (WaitForSingleObject(product_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(product_.hProcess, 1);
-            CloseHandle(product_.hProcess);
-            CloseHandle(product_.hThread);
-        }
-        end_engines();
-    }
-
-    // Starts vask.exe of the install folder as Explorer would: in its own folder.
-    void start_product(const std::wstring& install) {
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        const std::wstring program = install + L"\\vask.exe";
-        ASSERT_TRUE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, install.c_str(),
-                                   &startup, &product_));
-    }
-
-    // The main window, once start-up has ended: the columns are there and the button, disabled
-    // while the rules load, is enabled again.
-    HWND wait_for_window() {
-        HWND window = nullptr;
-        EXPECT_TRUE(wait_until([&] { return (window = top_window_of(product_.dwProcessId, L"VaskWindow")) != nullptr; },
-                               20000));
-        if (!window) return nullptr;
-        EXPECT_TRUE(wait_until(
-            [&] {
-                bool columns = false, enabled = false;
-                for (HWND child : direct_children(window)) {
-                    if (class_of(child) == WC_LISTVIEWW) {
-                        HWND header = reinterpret_cast<HWND>(SendMessageW(child, LVM_GETHEADER, 0, 0));
-                        columns = SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) == 2;
-                    }
-                    if (class_of(child) == L"Button") enabled = IsWindowEnabled(child);
-                }
-                return columns && enabled;
-            },
-            20000));
-        return window;
-    }
-
     void check_list_columns(HWND window) {
         HWND list = nullptr;
         for (HWND child : direct_children(window))
@@ -217,17 +43,6 @@ protected:
         EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0), 80);
         EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
     }
-
-    // Closes the window as the caption bar's close button does; the program ends normally.
-    void close_product(HWND window) {
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        ASSERT_EQ(WaitForSingleObject(product_.hProcess, 10000), WAIT_OBJECT_0);
-        DWORD code = 1;
-        GetExitCodeProcess(product_.hProcess, &code);
-        EXPECT_EQ(code, 0u);
-    }
-
-    PROCESS_INFORMATION product_ = {};
 };
 
 TEST_F(Startup, WindowControlsAndAHiddenEngineStartedOnce) {
@@ -332,16 +147,7 @@ TEST_F(Startup, MissingLibraryStopsTheProgramWithItsMessage) {
     start_product(install);
     HWND box = nullptr;
     ASSERT_TRUE(wait_until([&] { return (box = top_window_of(product_.dwProcessId, L"#32770")) != nullptr; }, 20000));
-    // The box exists a moment before its text does.
-    std::wstring message;
-    wait_until(
-        [&] {
-            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-                if (class_of(child) == L"Static" && text_of(child).size() > message.size()) message = text_of(child);
-            return IsWindowVisible(box) && !message.empty();
-        },
-        10000);
-    EXPECT_EQ(message, L"无法找到指定DLL库文件“everything32.dll”中的输出命令“Everything_SetSort”");
+    EXPECT_EQ(message_of(box), L"无法找到指定DLL库文件“everything32.dll”中的输出命令“Everything_SetSort”");
     EXPECT_EQ(text_of(box), L"信息：");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(WaitForSingleObject(product_.hProcess, 10000), WAIT_OBJECT_0);

@@ -56,7 +56,8 @@ EOF
   openssl x509 -req -in server.csr -CA untrusted-ca.pem -CAkey untrusted-ca.key -CAcreateserial \
     -days 2 -extfile leaf.ext -out untrusted.pem 2>/dev/null
   openssl x509 -in ca.pem -outform der -out ca.der
-  setsid python3 "$server" "$dir" </dev/null >"$dir/server.log" 2>&1 &
+  # VASK_LOOPBACK_FIXED_HTTPS: the port a test build of the program has built in.
+  setsid python3 "$server" "$dir" ${VASK_LOOPBACK_FIXED_HTTPS:+--fixed-https "$VASK_LOOPBACK_FIXED_HTTPS"} </dev/null >"$dir/server.log" 2>&1 &
   echo $! >"$dir/pid"
   for _ in $(seq 100); do [ -f "$dir/ports" ] && break; sleep 0.05; done
   if [ ! -f "$dir/ports" ]; then

@@ -16,7 +16,9 @@ its answer can read its record. Without a script the answer is "404 Not Found".
 
 Every connection may carry several requests (keep-alive). The "https" port serves a
 certificate issued by the test CA that the tests trust; the "untrusted" port one issued by a
-CA nobody trusts.
+CA nobody trusts. With --fixed-https PORT a further trusted HTTPS listener, "fixed-https", takes
+that port: for a program whose server address is built in. When the port is taken, the line
+is missing and only the tests that need it fail.
 """
 
 import argparse
@@ -156,8 +158,8 @@ class Server(socketserver.ThreadingTCPServer):
     allow_reuse_address = True
 
 
-def serve(state, context):
-    server = Server(("127.0.0.1", 0), make_handler(state, context))
+def serve(state, context, port=0):
+    server = Server(("127.0.0.1", port), make_handler(state, context))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server.server_address[1]
 
@@ -173,6 +175,8 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--lifetime", type=int, default=1800,
                         help="seconds after which the server stops by itself")
+    parser.add_argument("--fixed-https", type=int, default=0,
+                        help="a further trusted HTTPS listener on this port")
     args = parser.parse_args()
     state = State(args.folder)
     os.makedirs(os.path.join(args.folder, "scripts"), exist_ok=True)
@@ -184,6 +188,13 @@ def main():
         "untrusted": serve(state, tls_context(os.path.join(args.folder, "untrusted.pem"),
                                               os.path.join(args.folder, "server.key"))),
     }
+    if args.fixed_https:
+        try:
+            ports["fixed-https"] = serve(state, tls_context(os.path.join(args.folder, "server.pem"),
+                                                            os.path.join(args.folder, "server.key")),
+                                         args.fixed_https)
+        except OSError as error:
+            print("fixed-https port %d: %s" % (args.fixed_https, error), file=sys.stderr)
     ports_file = os.path.join(args.folder, "ports")
     with open(ports_file + ".tmp", "w") as f:
         for name, port in ports.items():

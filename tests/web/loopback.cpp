@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/encoding.h"
+
 namespace {
 
 Text state_path(const Text& name) {
@@ -38,7 +40,7 @@ void append(ByteArray& bytes, const Text& text) { bytes.insert(bytes.end(), text
 }  // namespace
 
 int loopback_port(LoopbackPort which) {
-    static const char* const names[] = {"http", "https", "untrusted"};
+    static const char* const names[] = {"http", "https", "untrusted", "fixed-https"};
     ByteArray ports;
     if (!read_file(state_path("ports"), ports)) {
         ADD_FAILURE() << "the loopback server is not running (no " << state_path("ports") << ")";
@@ -121,4 +123,18 @@ ReceivedRequest only_request(const Text& suffix) {
     const auto requests = loopback_requests(loopback_key(suffix));
     EXPECT_EQ(requests.size(), 1u);
     return requests.empty() ? ReceivedRequest() : requests[0];
+}
+
+Text percent_encoded_utf8(const Text& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    Text encoded;
+    for (std::uint8_t byte : utf16_to_multibyte(ansi_to_utf16(text), kCodePageUtf8)) {
+        if (byte == ' ')
+            encoded += '+';
+        else if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))
+            encoded += static_cast<char>(byte);
+        else
+            encoded += Text("%") + hex[byte >> 4] + hex[byte & 15];
+    }
+    return encoded;
 }

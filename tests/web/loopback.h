@@ -7,7 +7,8 @@
 
 #include "support/text.h"
 
-enum class LoopbackPort { kHttp, kHttps, kUntrusted };
+// kFixedHttps: trusted like kHttps, on the port a test build of the program has built in.
+enum class LoopbackPort { kHttp, kHttps, kUntrusted, kFixedHttps };
 
 int loopback_port(LoopbackPort which);
 // "http://localhost:N" or "https://localhost:N" for the port.
@@ -37,3 +38,7 @@ Text scripted_url(LoopbackPort port, const ByteArray& response, const Text& rest
                   const Text& suffix = Text());
 // The one request received for the key; a failure when there were none or several.
 ReceivedRequest only_request(const Text& suffix = Text());
+
+// A document as the update server sends it: UTF-8, every byte but letters and digits
+// percent-encoded, spaces as "+".
+Text percent_encoded_utf8(const Text& text);

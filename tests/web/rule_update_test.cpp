@@ -14,22 +14,6 @@
 
 namespace {
 
-// The document as the update server sends it: UTF-8, every byte but letters and digits
-// percent-encoded, spaces as "+".
-Text percent_encoded_utf8(const Text& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    Text encoded;
-    for (std::uint8_t byte : utf16_to_multibyte(ansi_to_utf16(text), kCodePageUtf8)) {
-        if (byte == ' ')
-            encoded += '+';
-        else if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))
-            encoded += static_cast<char>(byte);
-        else
-            encoded += Text("%") + hex[byte >> 4] + hex[byte & 15];
-    }
-    return encoded;
-}
-
 // Answers the message boxes the thread's code shows, and keeps their texts.
 class MessageBoxAnswerer {
 public:
