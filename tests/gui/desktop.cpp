@@ -30,6 +30,23 @@ BOOL CALLBACK match_top_window(HWND window, LPARAM data) {
     return FALSE;
 }
 
+// Sends a list message whose record (a column or an item) and text buffer lie in the product's
+// memory, and reads the text back; the message answers 0 when there is none.
+template <class Record>
+std::wstring remote_list_text(HANDLE process, HWND list, UINT message, int index, Record record) {
+    const SIZE_T size = 4096;
+    auto* remote = static_cast<std::uint8_t*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+    if (!remote) return L"(no remote memory)";
+    record.pszText = reinterpret_cast<wchar_t*>(remote + 512);
+    record.cchTextMax = 256;
+    WriteProcessMemory(process, remote, &record, sizeof record, nullptr);
+    wchar_t text[256] = L"";
+    if (SendMessageW(list, message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote)))
+        ReadProcessMemory(process, remote + 512, text, sizeof text - sizeof(wchar_t), nullptr);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return text;
+}
+
 }  // namespace
 
 std::wstring test_program_folder() {
@@ -187,4 +204,16 @@ void ProductTest::close_product(HWND window) {
     DWORD code = 1;
     GetExitCodeProcess(product_.hProcess, &code);
     EXPECT_EQ(code, 0u);
+}
+
+std::wstring column_title(HANDLE process, HWND list, int index) {
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    return remote_list_text(process, list, LVM_GETCOLUMNW, index, column);
+}
+
+std::wstring list_item_text(HANDLE process, HWND list, int item, int sub_item) {
+    LVITEMW cell = {};
+    cell.iSubItem = sub_item;
+    return remote_list_text(process, list, LVM_GETITEMTEXTW, item, cell);
 }

@@ -39,6 +39,11 @@ std::vector<HWND> direct_children(HWND parent);
 // before its text does); empty when none comes within `milliseconds`.
 std::wstring message_of(HWND box, DWORD milliseconds = 10000);
 
+// The title of a list column, and the text of a cell (0-based), read through memory in the
+// product's process.
+std::wstring column_title(HANDLE process, HWND list, int index);
+std::wstring list_item_text(HANDLE process, HWND list, int item, int sub_item);
+
 // The product's process, ended at the end of the test if it still runs.
 class ProductTest : public ::testing::Test {
 protected:

@@ -10,23 +10,6 @@
 
 namespace {
 
-// The title of a list column, read through memory in the product's process.
-std::wstring column_title(HANDLE process, HWND list, int index) {
-    const SIZE_T size = 4096;
-    auto* remote = static_cast<std::uint8_t*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-    if (!remote) return L"(no remote memory)";
-    LVCOLUMNW column = {};
-    column.mask = LVCF_TEXT;
-    column.pszText = reinterpret_cast<wchar_t*>(remote + 512);
-    column.cchTextMax = 256;
-    WriteProcessMemory(process, remote, &column, sizeof column, nullptr);
-    wchar_t title[256] = L"";
-    if (SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote)))
-        ReadProcessMemory(process, remote + 512, title, sizeof title - sizeof(wchar_t), nullptr);
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    return title;
-}
-
 class Startup : public ProductTest {
 protected:
     void check_list_columns(HWND window) {
