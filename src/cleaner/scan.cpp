@@ -83,6 +83,9 @@ bool candidate_reaches_through_link(const FolderCandidate& candidate) {
 }
 
 void on_scan_clean_clicked() {
+    // A disabled button takes no press: a click sent to it by message (BM_CLICK) still arrives,
+    // and would start a scan while the rules load, or a second scan or clean inside a pump.
+    if (read_unit_property(scan_button, button_disabled)) return;
     if (read_unit_property(scan_button, button_title) == kScanTitle)
         scan_junk();
     else

@@ -254,6 +254,18 @@ TEST_F(ScanClean, RulesAimedAtADriveRootFindNothing) {
     EXPECT_EQ(file_size(path(L"r\\Cut\\c.tmp")), 43u);
 }
 
+TEST_F(ScanClean, ADisabledButtonTakesNoPress) {
+    plant(L"Junk\\a.tmp", 10);
+    junk_rules = {rule("Junk", "一", "")};
+    write_unit_property(scan_button, button_disabled, true);
+    press();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(read_unit_property(scan_button, button_title), kScanTitle);
+    write_unit_property(scan_button, button_disabled, false);
+    press();
+    EXPECT_EQ(rows(), (std::vector<Row>{{"一", format_byte_size(10)}}));
+}
+
 // A window closed during a scan or a clean: the loop stops after its current step, and the
 // quit stays for the program's message loop to end it. Each runs in a process of its own.
 TEST_F(ScanClean, ClosingTheWindowStopsTheScan) {
