@@ -155,6 +155,7 @@ TEST_F(ScanCleanGui, ScanShowsWhatThePlantedDiskHoldsAndTheCleanEmptiesIt) {
         L"global\\WXWork\\Global\\n.dat",                                 // rule 2's cut would give \WXWork
         L"WXWork\\canary.txt",                                            // ...which must stay whole
         L"Users\\y\\Documents\\wechat files\\c.dat",                      // the name in another case
+        L"Users\\z\\AppData\\Local\\temp\\t.txt",                        // a folder "temp" for "Temp"
         L"Users\\w\\qq\\Temp\\y.tmp",                                     // the path filter in another case
         L"Users\\u\\Documents\\报告\\年度报告.docx",
         L"canaries\\keep.txt",
