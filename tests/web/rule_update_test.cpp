@@ -14,13 +14,33 @@
 
 namespace {
 
+// A message box of this process: other test programs running beside this one show boxes with
+// the same title, and those are theirs to read and answer.
+BOOL CALLBACK match_own_message_box(HWND window, LPARAM found) {
+    wchar_t class_name[16] = {}, title[16] = {};
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId()) return TRUE;
+    GetClassNameW(window, class_name, 16);
+    GetWindowTextW(window, title, 16);
+    if (wcscmp(class_name, L"#32770") != 0 || wcscmp(title, L"信息：") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+HWND find_own_message_box() {
+    HWND found = nullptr;
+    EnumWindows(match_own_message_box, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // Answers the message boxes the thread's code shows, and keeps their texts.
 class MessageBoxAnswerer {
 public:
     MessageBoxAnswerer()
         : thread_([this] {
               while (!stop_) {
-                  HWND box = FindWindowW(L"#32770", L"信息：");
+                  HWND box = find_own_message_box();
                   if (box) {
                       wchar_t text[256] = {};
                       GetDlgItemTextW(box, 0xFFFF, text, 256);
