@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_window.h"
+
 namespace {
 
 using SetSearch = void(WINAPI*)(const char*);
@@ -54,13 +56,7 @@ protected:
     }
 
     void make_engine_window() {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"EVERYTHING";
-        RegisterClassW(&wc);
-        engine_window_ = CreateWindowExW(0, L"EVERYTHING", L"Everything", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        engine_window_ = create_engine_window();
         ASSERT_NE(engine_window_, nullptr);
     }
 

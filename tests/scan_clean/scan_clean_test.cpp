@@ -15,6 +15,7 @@
 #include "cleaner/scan.h"
 #include "platform/controls.h"
 #include "platform/window.h"
+#include "engine_window.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -39,21 +40,6 @@ const WindowLayout& layout() {
         nullptr,
     };
     return layout;
-}
-
-LRESULT CALLBACK engine_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    return DefWindowProcW(window, message, w, l);
-}
-
-// The stand-in library answers only while a window of the engine's class exists.
-HWND make_engine_window() {
-    WNDCLASSW window_class = {};
-    window_class.lpfnWndProc = engine_procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = L"EVERYTHING";
-    RegisterClassW(&window_class);
-    return CreateWindowW(L"EVERYTHING", L"stand-in engine of the scan tests", 0, 0, 0, 0, 0, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
 }
 
 // The build's program folder, where the stand-in library lies.
@@ -85,7 +71,7 @@ protected:
         // The library indexes at its first query, in this process: only the scratch folder.
         SetEnvironmentVariableW(L"VASK_STANDIN_ROOTS", scratch_.path().c_str());
         SetDllDirectoryW(app_folder().c_str());
-        engine_ = make_engine_window();
+        engine_ = create_engine_window(L"stand-in engine of the scan tests");
         ASSERT_NE(engine_, nullptr);
         INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&controls);
