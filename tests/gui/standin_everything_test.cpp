@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/desktop.h"
 #include "support/engine_window.h"
 
 namespace {
@@ -28,6 +29,7 @@ void plant(const std::wstring& path) {
 class StandinEngine : public ::testing::Test {
 protected:
     void SetUp() override {
+        end_engines();  // one left by an earlier test would answer in place of none
         CreateDirectoryW(L"C:\\vask-test", nullptr);
         CreateDirectoryW(L"C:\\vask-test\\standin", nullptr);
         CreateDirectoryW(L"C:\\vask-test\\standin\\Alpha Temp Beta", nullptr);
