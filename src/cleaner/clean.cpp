@@ -9,6 +9,7 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/tree_walk.h"
+#include "platform/wide_text.h"
 #include "platform/window.h"
 #include "support/encoding.h"
 
@@ -74,7 +75,7 @@ bool check_drive_path(const Text& path, Optional<bool> strict) {
         if (text_length(copy) == kDriveRootLength) return false;
         // "C:\." and "C:\x\.." name the drive root as well.
         std::wstring full;
-        if (!get_full_path(wide_path(ansi_to_utf16(copy)), full) || is_drive_root(full)) return false;
+        if (!get_full_path(to_wide(copy), full) || is_drive_root(full)) return false;
     }
     return true;
 }
@@ -87,7 +88,7 @@ bool is_directory_wide(const ByteArray& utf16_path) {
 }
 
 bool is_link(const Text& path) {
-    std::wstring link = wide_path(ansi_to_utf16(path));
+    std::wstring link = to_wide(path);
     while (link.size() > kDriveRootLength && (link.back() == L'\\' || link.back() == L'/')) link.pop_back();
     DWORD attributes;
     return get_file_attributes(link.c_str(), attributes) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -143,4 +144,4 @@ void create_directory_chain(const ByteArray& utf16_path) {
 
 bool remove_file(const Text& path) { return delete_file_ansi(path.c_str()); }
 
-bool file_delete(const Text& path) { return delete_file(wide_path(ansi_to_utf16(path)).c_str()); }
+bool file_delete(const Text& path) { return delete_file(to_wide(path).c_str()); }

@@ -9,6 +9,7 @@
 #include "platform/program.h"
 #include "platform/shell.h"
 #include "platform/tree_walk.h"
+#include "platform/wide_text.h"
 #include "support/encoding.h"
 
 namespace {
@@ -40,11 +41,6 @@ constexpr int kStyleForFileTimes = 1;
 constexpr int kDriveStringsLength = 256;
 constexpr int kByteSizeTextLength = 20;
 constexpr std::int32_t kRecycleBinOverflow = static_cast<std::int32_t>(0x80000001u);
-
-std::wstring to_wide_path(const Text& path) {
-    const ByteArray utf16 = ansi_to_utf16(path, true);
-    return std::wstring(reinterpret_cast<const wchar_t*>(utf16.data()), utf16.size() / 2);
-}
 
 // The FileSystemObject's GetFile(path).Size; 0 when anything on the way fails. It sizes a
 // file that _lopen cannot open, such as one held open without sharing.
@@ -222,7 +218,7 @@ Text get_file_size(const Text& path, Optional<bool> formatted) {
 
 std::int64_t get_folder_size(const Text& path) {
     std::int64_t total = 0;
-    walk_folder_tree(to_wide_path(path), [&total](const WalkEntry& entry) {
+    walk_folder_tree(to_wide(path), [&total](const WalkEntry& entry) {
         if (entry.kind == WalkEntryKind::file) total += static_cast<std::int64_t>(entry.size);
     });
     return total;

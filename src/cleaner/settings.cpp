@@ -8,19 +8,9 @@
 #define VASK_UPDATE_HOST ""
 #endif
 
-namespace {
-
-// u8: UTF-8 whatever the execution character set of the narrow literals.
-ByteArray utf8_bytes(const char* text) {
-    ByteArray bytes;
-    for (; *text; ++text) bytes.push_back(static_cast<std::uint8_t>(*text));
-    return bytes;
-}
-
-}  // namespace
-
 // Baidu: reachable from the users' machines in China; "百度" stands in its title and footer.
 Text probe_host = VASK_PROBE_HOST;
-ByteArray probe_text = utf8_bytes(u8"百度");
+// u8: UTF-8 whatever the execution character set of the narrow literals.
+ByteArray probe_text = to_bytes(u8"百度");
 
 Text update_host = VASK_UPDATE_HOST;
