@@ -147,3 +147,9 @@ int find_text_in_array(const TextArray& items, const Text& text) {
         if (items[i] == text) return static_cast<int>(i) + 1;
     return -1;
 }
+
+Optional<Text> set_cookie_pair(const Text& line) {
+    if (extract_before(line, ": ") != "Set-Cookie") return {};
+    return text_trim(text_find(line, ";") != -1 ? extract_between(line, "Set-Cookie:", ";")
+                                                : text_replace(line, "Set-Cookie:", "", {}, true));
+}

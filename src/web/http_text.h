@@ -30,6 +30,10 @@ Text extract_after(const Text& text, const Text& separator, Optional<int> start 
 // (later lines are not tried) or when no line begins with it.
 Text get_header_value(const Text& block, const Text& name);
 
+// The "name=value" of a response's "Set-Cookie: " line (the name written exactly so): the text
+// up to the first ";" when there is one, trimmed. Nothing for any other line.
+Optional<Text> set_cookie_pair(const Text& line);
+
 // The received cookies first, in their order, then each sent cookie whose name the response
 // did not set; items ending in "=deleted" and exact repeats dropped. The result is also left in
 // `sent`; `received` keeps its trimmed form.

@@ -174,11 +174,7 @@ Text http_request_winhttp(const Text& url, int method, const Text& post_text, Te
 
     Text set_cookies;
     for (const Text& line : text_split(raw_headers, "\r\n")) {
-        if (extract_before(line, ": ") == "Set-Cookie") {
-            const Text pair = text_find(line, ";") > 0 ? extract_between(line, "Set-Cookie:", ";")
-                                                       : text_replace(line, "Set-Cookie:", "", {}, true);
-            set_cookies += text_trim(pair) + "; ";
-        }
+        if (const Optional<Text> pair = set_cookie_pair(line)) set_cookies += *pair + "; ";
         if (text_compare(text_left(line, 10), "Location: ", true) == 0) put(location_out, text_mid(line, 11));
         process_events();
     }

@@ -37,10 +37,7 @@ Text user_agent(const Text& header_text) {
 Text received_cookies(const Text& header_block) {
     Text out;
     for (const Text& line : text_split(header_block, kCrLf)) {
-        if (extract_before(line, ": ") != "Set-Cookie") continue;
-        const Text value = text_find(line, ";") != -1 ? extract_between(line, "Set-Cookie:", ";")
-                                                      : text_replace(line, "Set-Cookie:", "", {}, true);
-        out += text_trim(value) + "; ";
+        if (const Optional<Text> pair = set_cookie_pair(line)) out += *pair + "; ";
     }
     return text_left(out, text_length(out) - 2);
 }

@@ -196,4 +196,19 @@ TEST(FindTextInArray, Table) {
     EXPECT_EQ(find_text_in_array({}, ""), -1);
 }
 
+
+TEST(SetCookiePair, TakesOnlySetCookieLines) {
+    const std::pair<Text, Optional<Text>> cases[] = {
+        {"Set-Cookie: a=1; path=/; HttpOnly", Text("a=1")},
+        {"Set-Cookie: b=2", Text("b=2")},
+        {"Set-Cookie:  c=3 ;x", Text("c=3")},
+        {"Set-Cookie: ", Text("")},
+        {"set-cookie: a=1", {}},   // the name written exactly so
+        {"Set-Cookie:a=1", {}},    // no ": " after the name
+        {"Location: /next", {}},
+        {"", {}},
+    };
+    for (const auto& [line, pair] : cases) EXPECT_EQ(set_cookie_pair(line), pair) << line;
+}
+
 }  // namespace
