@@ -107,6 +107,8 @@ bool delete_tree_wide(const ByteArray& utf16_path) {
                 set_file_attributes(entry.path.c_str(), entry.attributes & ~FILE_ATTRIBUTE_READONLY);
             delete_file(entry.path.c_str());
             break;
+        case WalkEntryKind::linked_file:
+            break;  // deleting it would delete what it points at
         case WalkEntryKind::folder_link:
         case WalkEntryKind::folder_done:
             remove_directory(entry.path.c_str());
@@ -142,6 +144,8 @@ void create_directory_chain(const ByteArray& utf16_path) {
     create_directory(prefix_path);
 }
 
-bool remove_file(const Text& path) { return delete_file_ansi(path.c_str()); }
+bool is_own_file(const Text& path) { return opens_as_itself(to_wide(path)); }
 
-bool file_delete(const Text& path) { return delete_file(to_wide(path).c_str()); }
+bool remove_file(const Text& path) { return is_own_file(path) && delete_file_ansi(path.c_str()); }
+
+bool file_delete(const Text& path) { return is_own_file(path) && delete_file(to_wide(path).c_str()); }

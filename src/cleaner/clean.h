@@ -32,8 +32,8 @@ bool is_directory_wide(const ByteArray& utf16_path);
 bool is_link(const Text& path);
 
 // Deletes the folder with everything below it, depth first: read-only files are made writable
-// first, links are removed and never entered. Nothing happens to a folder that is itself a
-// link. True when the folder is gone; a file that cannot be deleted keeps it and its parents.
+// first, links are removed and never entered, and a file that opens as another one (a link
+// Wine shows as a plain file) stays. Nothing happens to a folder that is itself a link. True when the folder is gone; a file that cannot be deleted keeps it and its parents.
 bool delete_tree(const Text& path);
 bool delete_tree_wide(const ByteArray& utf16_path);
 
@@ -44,8 +44,13 @@ bool recreate_directory(const Text& path);
 // an existing folder simply stays.
 void create_directory_chain(const ByteArray& utf16_path);
 
-// DeleteFileA: the path in the machine's ANSI code page.
+// True when the path opens the very file it names. False for a link that opens as its target
+// (as Wine shows a host symbolic link to a file) and for a path that cannot be opened to tell:
+// the clean deletes no such file, and the scan counts none.
+bool is_own_file(const Text& path);
+
+// DeleteFileA: the path in the machine's ANSI code page. Only a file that is_own_file accepts.
 bool remove_file(const Text& path);
 // The second try at a found file: the path read as code page 936 whatever the machine's code
-// page, so a Chinese name that DeleteFileA could not read is reached.
+// page, so a Chinese name that DeleteFileA could not read is reached. Only an own file.
 bool file_delete(const Text& path);

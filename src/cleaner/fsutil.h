@@ -88,6 +88,8 @@ Text format_byte_size(std::int64_t size);
 Text get_file_size(const Text& path, Optional<bool> formatted = {});
 
 // The sum of the sizes of all files in the folder and all its sub-folders, from a walk that
-// never enters a link and skips what it cannot read. 0 for a missing path, a file's path, a
-// folder that is itself a link, or an empty folder. Never -1: no COM object is involved.
+// never enters a link and skips what it cannot read; a file that opens as another one (a link
+// Wine shows as a plain file) counts nothing, as the clean leaves it. 0 for a missing path, a
+// file's path, a folder that is itself a link, or an empty folder. Never -1: no COM object is
+// involved.
 std::int64_t get_folder_size(const Text& path);

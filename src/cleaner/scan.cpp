@@ -149,8 +149,9 @@ void scan_rule(const Text& search_name, const Text& category, const Text& path_f
 
         bool found_file = false;
         if (file_rule && path_filter_matches(full, path_filter)) {
+            // A link that opens as another file would be sized as, and deleted as, that file.
             const std::int64_t size = to_int64(get_file_size(full));
-            if (size != 0) {
+            if (size != 0 && is_own_file(full)) {
                 rule_sum += size;
                 junk_total += size;
                 junk_files.push_back(full);

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <shlwapi.h>
+#include <winternl.h>
 
 #include <vector>
 
@@ -69,6 +70,74 @@ bool get_full_path(const std::wstring& path, std::wstring& full_path) {
     if (length == 0 || length >= needed) return false;
     full_path.assign(buffer.data(), length);
     return true;
+}
+
+bool open_entry_itself(const wchar_t* path, FileHandle& entry) {
+    entry.attach(CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return entry.is_open();
+}
+
+namespace {
+
+// The object name of an open handle as the kernel keeps it. Windows names a file by its device
+// ("\Device\HarddiskVolume3\a"), Wine by its drive ("\??\C:\a"), which is read here as "\\?\C:\a".
+bool get_object_name(HANDLE handle, std::wstring& name) {
+    // Room for the longest path the system takes (32767 units) and the record's head.
+    std::vector<unsigned char> buffer(sizeof(OBJECT_NAME_INFORMATION) + 65536 + sizeof(wchar_t));
+    ULONG returned = 0;
+    if (!NT_SUCCESS(NtQueryObject(handle, ObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                                  &returned)))
+        return false;
+    const UNICODE_STRING& text = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data())->Name;
+    name.assign(text.Buffer, text.Length / sizeof(wchar_t));
+    if (name.compare(0, 4, L"\\??\\") == 0) name[1] = L'\\';
+    return !name.empty();
+}
+
+}  // namespace
+
+bool get_final_path(const FileHandle& entry, std::wstring& final_path) {
+    // The first call gives the length needed including the terminator.
+    const DWORD needed = GetFinalPathNameByHandleW(entry.get(), nullptr, 0, FILE_NAME_NORMALIZED);
+    if (needed == 0) {
+        // Wine 8 answers ERROR_MORE_DATA for any path beyond MAX_PATH, whatever the buffer;
+        // the kernel's own name of the handle has no such limit there.
+        return GetLastError() == ERROR_MORE_DATA && get_object_name(entry.get(), final_path);
+    }
+    std::vector<wchar_t> buffer(needed + 1);
+    const DWORD length = GetFinalPathNameByHandleW(entry.get(), buffer.data(), needed + 1, FILE_NAME_NORMALIZED);
+    if (length == 0 || length > needed) return false;
+    final_path.assign(buffer.data(), length);
+    return true;
+}
+
+namespace {
+
+// A path as the system takes it literally: "\\?\C:\a" becomes "C:\a", "\\?\UNC\s\x" becomes
+// "\\s\x". Any other path is made absolute and normalised first (doubled separators, "."),
+// as the system would before opening it.
+bool literal_path(const std::wstring& path, std::wstring& literal) {
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+        literal = L"\\\\" + path.substr(8);
+        return true;
+    }
+    if (path.compare(0, 4, L"\\\\?\\") == 0) {
+        literal = path.substr(4);
+        return true;
+    }
+    return get_full_path(path, literal);
+}
+
+}  // namespace
+
+bool opens_as_itself(const std::wstring& path) {
+    FileHandle entry;
+    std::wstring reached, named, final_path;
+    if (!open_entry_itself(path.c_str(), entry) || !get_final_path(entry, final_path)) return false;
+    if (!literal_path(final_path, reached) || !literal_path(path, named)) return false;
+    return CompareStringOrdinal(reached.c_str(), static_cast<int>(reached.size()), named.c_str(),
+                                static_cast<int>(named.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool FindHandle::find_first(const wchar_t* pattern, WIN32_FIND_DATAW& data, bool* empty_listing) {

@@ -69,6 +69,21 @@ bool create_directory(const wchar_t* path);
 // The absolute, normalised form ("/" read as "\", "." and ".." resolved) of a path.
 bool get_full_path(const std::wstring& path, std::wstring& full_path);
 
+// Opens the entry the path names without following a link at its end: no access rights (so
+// no conflict with whoever holds it open), full sharing, backup semantics (folders open too).
+// Under Wine a host symbolic link to a file opens as its target all the same.
+bool open_entry_itself(const wchar_t* path, FileHandle& entry);
+
+// The normalised path the system gives an open handle ("\\?\C:\a\b", the disk's letter case).
+bool get_final_path(const FileHandle& entry, std::wstring& final_path);
+
+// True when the path opens the file it names and not another one. Under Wine a host symbolic
+// link to a file shows as a plain file (no reparse bit) and DeleteFileW on it deletes its
+// target, which may lie anywhere: its handle then reports the target's path. On Windows the
+// link itself opens and reports its own path, so it may go. False when the path cannot be
+// opened or asked, so that nothing unproven is touched.
+bool opens_as_itself(const std::wstring& path);
+
 // A search handle, closed with FindClose when it goes.
 class FindHandle {
 public:

@@ -2,7 +2,9 @@
 //
 // It never enters a link (an entry with the reparse-point attribute: junction, symbolic link,
 // mount point), so it cannot loop or wander out of the tree onto another folder or drive;
-// such a folder is reported as a link, to be removed as itself. A folder it cannot list is
+// such a folder is reported as a link, to be removed as itself. A file whose path opens
+// another file (Wine shows a host symbolic link to a file as a plain one) is reported apart,
+// so that neither its size nor its deletion reaches what it points at. A folder it cannot list is
 // skipped, not fatal. One find handle is open per level being listed, and the levels are kept
 // on a heap stack, not the call stack, so a deep tree cannot overflow it. Paths are handed out
 // in the "\\?\" form, so entries beyond MAX_PATH are reached as well.
@@ -15,7 +17,8 @@
 #include <string>
 
 enum class WalkEntryKind {
-    file,         // a file (a link to a file included: it is a file of its own)
+    file,         // a file that opens as itself (on Windows a link to a file included)
+    linked_file,  // a file path that opens another file, or cannot be opened to tell; never touched
     folder_link,  // a folder with the reparse-point attribute; never entered
     folder_done,  // a folder, reported after everything below it
 };

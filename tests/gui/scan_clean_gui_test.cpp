@@ -246,13 +246,19 @@ TEST_F(ScanCleanGui, HostileDiskLeavesLinksHeldFilesAndCanariesAlone) {
     scratch_.make_folder(L"Users\\h\\AppData\\Roaming\\Tencent\\QQ");
     scratch_.make_folder_link(L"Users\\h\\AppData\\Roaming\\Tencent\\QQ\\Temp", path(L"canaries2"));
     scratch_.write_file(L"用户\\张三\\AppData\\Roaming\\Tencent\\QQ\\webkit_cache\\缓存.dat", 700);
+    // File links to canaries: one inside a found folder, and a found file of a file rule. Wine
+    // shows each as a plain file that opens as (and would be deleted as) its canary.
+    write_canary(scratch_, L"canaries3\\linked.txt");
+    write_canary(scratch_, L"canaries3\\found.ebd");
+    ASSERT_TRUE(scratch_.make_file_link(temp + L"linked.tmp", path(L"canaries3\\linked.txt")));
+    ASSERT_TRUE(scratch_.make_file_link(L"Windows\\Prefetch\\ResPriHMStaticDb.ebd", path(L"canaries3\\found.ebd")));
 
     start();
     HANDLE held = CreateFileW(path(temp + L"held\\open.log").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     press(L"清理所有垃圾");
-    const long long temp_size = 100 + 200 + 300 + 400 + 500 + 600;  // nothing behind the link
+    const long long temp_size = 100 + 200 + 300 + 400 + 500 + 600;  // nothing behind the links
     const std::vector<Row> expected = {{L"QQ缓存", shown_size(700)}, {L"系统临时文件", shown_size(temp_size)}};
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(text_of(total_), L"垃圾总大小:" + shown_size(700 + temp_size));
@@ -261,11 +267,13 @@ TEST_F(ScanCleanGui, HostileDiskLeavesLinksHeldFilesAndCanariesAlone) {
     CloseHandle(held);
     EXPECT_EQ(file_size(path(temp + L"held\\open.log")), 300u);  // it stays, and so does its folder
     EXPECT_EQ(entry_count(path(temp + L"held")), 1);
-    // What is left in Temp: the held folder, and the link where Wine cannot remove one.
-    EXPECT_EQ(entry_count(path(L"Users\\h\\AppData\\Local\\Temp")), running_under_wine() ? 2 : 1);
+    // What is left in Temp: the held folder, and the links where Wine cannot tell them from
+    // their targets (the file link) or cannot remove them (the folder link).
+    EXPECT_EQ(entry_count(path(L"Users\\h\\AppData\\Local\\Temp")), running_under_wine() ? 3 : 1);
     EXPECT_EQ(entry_count(path(L"用户\\张三\\AppData\\Roaming\\Tencent\\QQ\\webkit_cache")), 0);
     EXPECT_NE(attributes_of(path(L"Users\\h\\AppData\\Roaming\\Tencent\\QQ\\Temp")) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
-    for (const wchar_t* c : {L"canaries\\keep.txt", L"canaries\\inner\\keep2.txt", L"canaries2\\keep3.txt"})
+    for (const wchar_t* c : {L"canaries\\keep.txt", L"canaries\\inner\\keep2.txt", L"canaries2\\keep3.txt",
+                             L"canaries3\\linked.txt", L"canaries3\\found.ebd"})
         EXPECT_TRUE(canary_intact(scratch_, c)) << c;
     close_product(window_);
 }

@@ -223,6 +223,32 @@ TEST_F(ScanClean, LinksAreNeitherSizedNorEntered) {
     EXPECT_EQ(file_size(path(L"canaries\\inner\\keep2.txt")), 37u);
 }
 
+// Under Wine a host symbolic link to a file shows as a plain file and opens as its target: the
+// scan counts none (neither inside a found folder nor as a found file) and the clean deletes
+// none. On Windows such a link opens as itself and goes, its target staying.
+TEST_F(ScanClean, FileLinksNeverTakeWhatTheyPointAt) {
+    plant(L"canaries\\target.log", 53);
+    plant(L"canaries\\found.edb", 59);
+    plant(L"e\\Cache\\c.tmp", 100);
+    ASSERT_TRUE(scratch_.make_file_link(L"e\\Cache\\to-canary.log", path(L"canaries\\target.log")));
+    ASSERT_TRUE(scratch_.make_file_link(L"f\\Search\\Windows.edb", path(L"canaries\\found.edb")));
+    junk_rules = {
+        rule("Cache", "缓存", "e\\Cache"),
+        rule("Windows.edb", "索引", "Search\\Windows.edb", "", true),
+    };
+    press();
+    if (running_under_wine()) {
+        EXPECT_EQ(rows(), (std::vector<Row>{{"缓存", format_byte_size(100)}}));
+        EXPECT_TRUE(junk_files.empty());
+    }
+    EXPECT_EQ(junk_folders, TextArray{at(L"e\\Cache\\")});
+    press();
+    EXPECT_FALSE(exists(path(L"e\\Cache\\c.tmp")));
+    EXPECT_EQ(exists(path(L"e\\Cache\\to-canary.log")), running_under_wine());
+    EXPECT_EQ(file_size(path(L"canaries\\target.log")), 53u);
+    EXPECT_EQ(file_size(path(L"canaries\\found.edb")), 59u);
+}
+
 TEST_F(ScanClean, RulesAimedAtADriveRootFindNothing) {
     plant(L"r\\Up\\u.tmp", 41);
     plant(L"r\\Cut\\c.tmp", 43);

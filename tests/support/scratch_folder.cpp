@@ -48,9 +48,21 @@ void remove_link(const std::wstring& link) {
         if (!unix.empty())
             run_unix_command("\\\\?\\unix\\bin\\rm -f \"" + unix + "\"",
                              [&link] { return attributes_of(link) == INVALID_FILE_ATTRIBUTES; });
-    } else {
-        RemoveDirectoryW(link.c_str());
+    } else if (!RemoveDirectoryW(link.c_str())) {
+        DeleteFileW(link.c_str());  // a link to a file
     }
+}
+
+// A host symbolic link at `link` to `target`, made from the Unix side: Wine 8 makes no links
+// of its own (CreateSymbolicLinkW says yes and makes nothing).
+bool make_unix_link(const std::wstring& link, const std::wstring& target) {
+    const std::string unix_target = unix_path_of(target);
+    const std::string unix_parent = unix_path_of(link.substr(0, link.find_last_of(L'\\')));
+    const std::wstring name = link.substr(link.find_last_of(L'\\') + 1);
+    return !unix_target.empty() && !unix_parent.empty() &&
+           run_unix_command("\\\\?\\unix\\bin\\ln -s \"" + unix_target + "\" \"" + unix_parent + "/" +
+                                std::string(name.begin(), name.end()) + "\"",
+                            [&link] { return attributes_of(link) != INVALID_FILE_ATTRIBUTES; });
 }
 
 // `folder` in the "\\?\" form: trees may reach beyond MAX_PATH.
@@ -238,22 +250,23 @@ void ScratchFolder::write_sparse_file(const std::wstring& relative, std::uint64_
 void ScratchFolder::make_folder_link(const std::wstring& relative, const std::wstring& target) {
     const std::wstring link = long_path(*this, relative);
     make_parents(link);
-    bool made = false;
-    if (running_under_wine()) {
-        // Wine 8 makes no reparse points of its own; a host symbolic link to a folder shows
-        // as one (attributes 0x410).
-        const std::string unix_target = unix_path_of(target);
-        const std::string unix_parent = unix_path_of(link.substr(0, link.find_last_of(L'\\')));
-        const std::wstring name = link.substr(link.find_last_of(L'\\') + 1);
-        made = !unix_target.empty() && !unix_parent.empty() &&
-               run_unix_command("\\\\?\\unix\\bin\\ln -s \"" + unix_target + "\" \"" + unix_parent + "/" +
-                                    std::string(name.begin(), name.end()) + "\"",
-                                [&link] { return attributes_of(link) != INVALID_FILE_ATTRIBUTES; });
-    } else {
-        made = make_junction(link, target);
-    }
+    // Under Wine a host symbolic link to a folder shows as a reparse point (attributes 0x410).
+    const bool made = running_under_wine() ? make_unix_link(link, target) : make_junction(link, target);
     if (made) links_.push_back(link);
     const unsigned long attributes = attributes_of(link);
     ASSERT_TRUE(made && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         << "cannot make a folder link";
+}
+
+bool ScratchFolder::make_file_link(const std::wstring& relative, const std::wstring& target) {
+    const std::wstring link = long_path(*this, relative);
+    make_parents(link);
+    // Under Wine a host symbolic link to a file shows as a plain file (0x20); on Windows a
+    // symbolic link needs developer mode or the right to make one.
+    const bool made = running_under_wine()
+                          ? make_unix_link(link, target)
+                          : CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                                                SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != FALSE;
+    if (made) links_.push_back(link);
+    return made && attributes_of(link) != INVALID_FILE_ATTRIBUTES;
 }

@@ -28,6 +28,10 @@ public:
     // with the reparse-point attribute) at `relative`, pointing at the full path `target`.
     // Fails the test when it cannot be made.
     void make_folder_link(const std::wstring& relative, const std::wstring& target);
+    // A symbolic link to a file at `relative`, pointing at the full path `target`. Under Wine a
+    // host symbolic link, which shows as a plain file. False when it cannot be made (on Windows
+    // without the right to make symbolic links).
+    bool make_file_link(const std::wstring& relative, const std::wstring& target);
 
 private:
     std::wstring path_;

@@ -184,6 +184,57 @@ TEST_F(CleanFolder, PathsBeyondMaxPathAreDeletedToo) {
     expect_junk_emptied();
 }
 
+// Under Wine a host symbolic link to a file shows as a plain file and opens as its target;
+// deleting it would delete the target. On Windows the link opens as itself and may go.
+bool file_links_open_as_targets() { return running_under_wine(); }
+
+TEST(IsOwnFile, PathFormsAndLinks) {
+    ScratchFolder scratch;
+    scratch.write_file(L"own\\plain.tmp", 5);
+    scratch.write_file(L"elsewhere\\target.txt", 7);
+    ASSERT_TRUE(scratch.make_file_link(L"own\\link.tmp", scratch / L"elsewhere\\target.txt"));
+    const struct {
+        const wchar_t* relative;
+        bool own;
+    } cases[] = {
+        {L"own\\plain.tmp", true},
+        {L"own\\\\plain.tmp", true},  // doubled, forward and "." separators, another case
+        {L"own/plain.tmp", true},
+        {L"own\\.\\plain.tmp", true},
+        {L"OWN\\PLAIN.TMP", true},
+        {L"elsewhere\\target.txt", true},
+        {L"own\\link.tmp", !file_links_open_as_targets()},
+        {L"own\\\\link.tmp", !file_links_open_as_targets()},
+        {L"own\\missing.tmp", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_own_file(ansi_path(scratch / c.relative)), c.own) << c.relative;
+    EXPECT_FALSE(is_own_file(""));
+}
+
+TEST_F(CleanFolder, AFileLinkInsideNeverTakesWhatItPointsAt) {
+    ASSERT_TRUE(scratch_.make_file_link(L"junk\\sub\\keep.lnk", scratch_ / L"canaries\\keep.txt"));
+    ASSERT_TRUE(scratch_.make_file_link(L"junk\\ro.lnk", scratch_ / L"canaries\\inner\\keep2.txt"));
+    clean_folder(ansi_path(scratch_ / L"junk"));
+    expect_canaries_intact();
+    EXPECT_FALSE(exists(scratch_ / L"junk\\a.log"));
+    EXPECT_FALSE(exists(scratch_ / L"junk\\只读.txt"));
+    // Where a link opens as its target it stays, and so does its folder.
+    EXPECT_EQ(exists(scratch_ / L"junk\\sub\\keep.lnk"), file_links_open_as_targets());
+    EXPECT_EQ(exists(scratch_ / L"junk\\ro.lnk"), file_links_open_as_targets());
+    EXPECT_FALSE(exists(scratch_ / L"junk\\sub\\deep"));
+}
+
+TEST(RemoveFile, AFoundFileThatIsALinkLeavesItsTarget) {
+    ScratchFolder scratch;
+    scratch.write_file(L"canary.txt", 11);
+    ASSERT_TRUE(scratch.make_file_link(L"found.edb", scratch / L"canary.txt"));
+    const Text link = ansi_path(scratch / L"found.edb");
+    const bool removed = remove_file(link) || file_delete(link);
+    EXPECT_EQ(removed, !file_links_open_as_targets());
+    EXPECT_EQ(exists(scratch / L"found.edb"), file_links_open_as_targets());
+    EXPECT_EQ(file_size(scratch / L"canary.txt"), 11u);
+}
+
 TEST(RemoveFile, BothTriesAndAFileAlreadyGone) {
     ScratchFolder scratch;
     scratch.write_file(L"垃圾.tmp", 5);

@@ -115,6 +115,7 @@ protected:
     // tree\                      1000 + 200 + 30 + 4 + 5 bytes in files
     //   a.log (1000)
     //   one\b.log (200)  one\two\c.log (30)  one\two\three\ (empty)
+    //   one\g.lnk -> ..\large\g.log (a file link: nothing)
     //   deep\...\d.log (4), more than MAX_PATH characters down
     //   big -> ..\large (a link: its 5 GB are not the tree's)
     //   held\e.log (50), the folder held open by another handle: skipped
@@ -130,6 +131,8 @@ protected:
         scratch_.write_sparse_file(L"large\\huge.bin", 5LL << 30);
         scratch_.write_file(L"large\\g.log", 7);
         scratch_.make_folder_link(L"tree\\big", scratch_ / L"large");
+        // Wine shows it as a plain file of 7 bytes that opens as large\g.log.
+        ASSERT_TRUE(scratch_.make_file_link(L"tree\\one\\g.lnk", scratch_ / L"large\\g.log"));
         scratch_.write_file(L"tree\\held\\e.log", 50);
         scratch_.write_file(L"tree\\f.log", 5);
         scratch_.make_folder(L"empty");

@@ -75,6 +75,26 @@ TEST_F(TreeWalk, ReportsFilesLinksAndFinishedFolders) {
     EXPECT_EQ(events.size(), expected.size());
 }
 
+// Under Wine a host symbolic link to a file shows as a plain file with its target's size, and
+// opens as its target: it is reported apart. On Windows it is a file of its own.
+TEST_F(TreeWalk, AFileThatOpensAsAnotherIsReportedApart) {
+    ASSERT_TRUE(scratch_.make_file_link(L"root\\sub\\t.lnk", scratch_ / L"target\\t.txt"));
+    const std::vector<Event> events = walk(scratch_ / L"root");
+    int links = 0, files = 0;
+    for (const Event& e : events) {
+        if (e.path == L"sub\\t.lnk") {
+            ++links;
+            EXPECT_EQ(e.kind, running_under_wine() ? WalkEntryKind::linked_file : WalkEntryKind::file);
+        } else if (e.kind == WalkEntryKind::file) {
+            ++files;
+        } else {
+            EXPECT_NE(e.kind, WalkEntryKind::linked_file) << e.path;
+        }
+    }
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(files, 2);  // a.txt and sub\b.txt
+}
+
 TEST_F(TreeWalk, RootsThatAreNoFolderAreNotWalked) {
     struct Case {
         const wchar_t* name;
