@@ -140,6 +140,12 @@ bool opens_as_itself(const std::wstring& path) {
                                 static_cast<int>(named.size()), TRUE) == CSTR_EQUAL;
 }
 
+bool file_links_can_pass_as_files() {
+    // Wine's ntdll exports its version; Windows' does not.
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
 bool FindHandle::find_first(const wchar_t* pattern, WIN32_FIND_DATAW& data, bool* empty_listing) {
     handle_.close();  // first: closing must not overwrite the error of the new search
     handle_.attach(FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,

@@ -84,6 +84,11 @@ bool get_final_path(const FileHandle& entry, std::wstring& final_path);
 // opened or asked, so that nothing unproven is touched.
 bool opens_as_itself(const std::wstring& path);
 
+// True where a folder listing can show a symbolic link to a file as a plain file: under Wine
+// (a host symbolic link has no reparse bit there). Windows marks every link, to a file or a
+// folder, with the reparse-point attribute, so a listed file without it is a file of its own.
+bool file_links_can_pass_as_files();
+
 // A search handle, closed with FindClose when it goes.
 class FindHandle {
 public:

@@ -85,7 +85,9 @@ bool walk_folder_tree(const std::wstring& root, const WalkVisitor& visit) {
         const DWORD attributes = data.dwFileAttributes;
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-            const WalkEntryKind kind = opens_as_itself(path) ? WalkEntryKind::file : WalkEntryKind::linked_file;
+            // Opening every file costs far more than listing it: only where a link can hide.
+            const bool own = !file_links_can_pass_as_files() || opens_as_itself(path);
+            const WalkEntryKind kind = own ? WalkEntryKind::file : WalkEntryKind::linked_file;
             visit(WalkEntry{kind, path, attributes, size});
         } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             visit(WalkEntry{WalkEntryKind::folder_link, path, attributes, 0});
