@@ -223,18 +223,10 @@ private:
             } else if (s_[pos_ + 1] == L'u') {
                 const long unit = unicode_escape_at(pos_);
                 if (unit < 0) return fail(from, "无效的转义序列");
+                // Any unit is taken, a lone surrogate too, as the grammar and ECMAScript's
+                // reader allow; a pair of escapes makes one character outside the BMP.
                 pos_ += 6;
-                if (unit >= 0xDC00 && unit <= 0xDFFF) return fail(from, "\\u 转义中有单独的代理项");
-                if (unit >= 0xD800 && unit <= 0xDBFF) {
-                    const long low = unicode_escape_at(pos_);
-                    if (low < 0xDC00 || low > 0xDFFF) return fail(from, "\\u 转义中有单独的代理项");
-                    pos_ += 6;
-                    out += static_cast<wchar_t>(unit);
-                    if (sources) sources->push_back(from);
-                    out += static_cast<wchar_t>(low);
-                } else {
-                    out += static_cast<wchar_t>(unit);
-                }
+                out += static_cast<wchar_t>(unit);
             } else {
                 static const wchar_t kEscaped[] = L"\"\\/bfnrt";
                 static const wchar_t kMeant[] = L"\"\\/\b\f\n\r\t";

@@ -151,6 +151,34 @@ TEST(JsonObject, TextForms) {
     EXPECT_EQ(parsed("[\"a\\u0e01b\"]").json_get_text("[0]"), "a?b");
 }
 
+// The grammar takes any \u escape, a lone surrogate too, as ECMAScript's reader does; such a
+// unit reads back as code page 936's default character, like any character it lacks.
+TEST(JsonObject, LoneSurrogatesAreRead) {
+    const struct {
+        const char* text;
+        const char* item;
+    } cases[] = {
+        {"[\"a\\ud800\"]", "a?"},
+        {"[\"\\udc00b\"]", "?b"},
+        {"[\"\\ud800\\u0041\"]", "?A"},
+        {"[\"\\ud800\\ud800\"]", "??"},
+        {"[\"x\\ude00\\ud83d\"]", "x??"},
+        {"{\"create\":[{\"gj\":\"Temp\\udfff\"}]}", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonObject json;
+        json.json_init();
+        EXPECT_TRUE(json.json_parse(c.text));
+        if (c.item) {
+            EXPECT_EQ(json.json_get_count(""), 1);
+            EXPECT_EQ(json.json_get_text("[0]"), c.item);
+        } else {
+            EXPECT_EQ(json.json_get_text("create[0].gj"), "Temp?");
+        }
+    }
+}
+
 TEST(JsonObject, Counts) {
     JsonObject json = parsed("{\"create\":[1,[],{},],\"empty\":[],\"o\":{\"a\":1},\"s\":\"abc\",\"z\":null}");
     const std::pair<Text, int> cases[] = {
@@ -333,11 +361,6 @@ TEST(JsonObject, RefusedTexts) {
         {"[\"\\u12G4\"]", 1, 3, "[\"\\u12G4\"]"},
         {"[\"\\u12\"]", 1, 3, "[\"\\u12\"]"},
         {"[\"ab\\", 1, 6, "[\"ab\\"},
-        {"[\"\\ud800\"]", 1, 3, "[\"\\ud800\"]"},  // lone surrogates
-        {"[\"\\udc00\"]", 1, 3, "[\"\\udc00\"]"},
-        {"[\"\\ud800\\u0041\"]", 1, 3, "[\"\\ud800\\u0041\"]"},
-        {"[\"\\ud800\\ud800\"]", 1, 3, "[\"\\ud800\\ud800\"]"},
-        {"[\"x\\ude00\\ud83d\"]", 1, 4, "[\"x\\ude00\\ud83d\"]"},
         {"[\"a\tb\"]", 1, 4, "[\"a\tb\"]"},     // control characters inside a text
         {"[\"a\nb\"]", 1, 4, "[\"a"},
         {"[\"a\x01\"]", 1, 4, "[\"a\x01\"]"},
