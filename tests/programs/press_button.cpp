@@ -1,7 +1,7 @@
 // For demos: once the running program's start-up has ended (its list has both columns and its
 // button is enabled), presses the button, as a user's click would, and waits until the button
-// is enabled again. Ends with 0 then, 1 when there is no window or it
-// does not finish within a minute.
+// is enabled again. Ends with 0 then, 1 when the window and its controls do not appear within
+// ten seconds or the press does not finish within a minute.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -24,10 +24,14 @@ bool started(HWND button, HWND list) {
 }  // namespace
 
 int main() {
-    HWND window = nullptr;
-    for (int i = 0; i < 200 && !(window = FindWindowW(L"VaskWindow", nullptr)); ++i) Sleep(50);
-    HWND button = window ? find_child(window, L"Button") : nullptr;
-    HWND list = window ? find_child(window, WC_LISTVIEWW) : nullptr;
+    // The window shows before its controls are made: wait for all three.
+    HWND button = nullptr, list = nullptr;
+    for (int i = 0; i < 200 && !(button && list); ++i) {
+        if (i > 0) Sleep(50);
+        HWND window = FindWindowW(L"VaskWindow", nullptr);
+        button = window ? find_child(window, L"Button") : nullptr;
+        list = window ? find_child(window, WC_LISTVIEWW) : nullptr;
+    }
     if (!button || !list) return 1;
     for (int i = 0; i < 400 && !started(button, list); ++i) Sleep(50);
     PostMessageW(button, BM_CLICK, 0, 0);
