@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "cleaner/app.h"
 #include "cleaner/builtin_rules.h"
 #include "cleaner/clean.h"
 #include "cleaner/fsutil.h"
 #include "cleaner/rules.h"
 #include "cleaner/scan.h"
+#include "cleaner/state.h"
 #include "platform/everything.h"
 #include "platform/wide_text.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cleaner/app.h"
 #include "cleaner/fsutil.h"
+#include "cleaner/state.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/tree_walk.h"

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "cleaner/app.h"
 #include "cleaner/builtin_rules.h"
 #include "cleaner/settings.h"
+#include "cleaner/state.h"
 #include "platform/window.h"
 #include "support/encoding.h"
 #include "support/json_object.h"

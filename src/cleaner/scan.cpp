@@ -1,8 +1,8 @@
 #include "cleaner/scan.h"
 
-#include "cleaner/app.h"
 #include "cleaner/clean.h"
 #include "cleaner/fsutil.h"
+#include "cleaner/state.h"
 #include "platform/controls.h"
 #include "platform/everything.h"
 #include "platform/window.h"

@@ -154,6 +154,18 @@ HFONT unit_font() {
     return font;
 }
 
+bool register_window_class(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    // A second load in the same process finds the class already there.
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 HWND create_unit(HWND parent, const UnitLayout& unit, int id) {
     if (unit.kind == UnitKind::caption_bar) return create_caption_bar(parent, id);
     const std::wstring text = to_wide(unit.text);

@@ -6,10 +6,28 @@
 
 #include <windows.h>
 
-#include "platform/window.h"
 #include "support/text.h"
 
 constexpr int kCaptionBarHeight = 30;
+
+// The interface kit's components.
+enum class UnitKind { caption_bar, label, button, list };
+
+// One control of the layout. `handle` receives the created control; `on_click` is the
+// button's click event.
+struct UnitLayout {
+    UnitKind kind;
+    Text name;
+    int left, top, width, height;
+    Text text;
+    bool visible;
+    HWND* handle;
+    void (*on_click)();
+};
+
+// Registers a window class of this program (true when it exists already): the main window's
+// and the caption bar's.
+bool register_window_class(const wchar_t* name, WNDPROC procedure, HBRUSH background);
 
 // Creates one control of the layout on `parent`, with control id `id`; null on failure.
 HWND create_unit(HWND parent, const UnitLayout& unit, int id);

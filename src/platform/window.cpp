@@ -42,18 +42,6 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 }  // namespace
 
-bool register_window_class(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = background;
-    wc.lpszClassName = name;
-    // A second load in the same process finds the class already there.
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 int run_framework(int (*program_entry)()) {
     const std::wstring folder = to_wide(program_directory());
     if (!folder.empty()) SetCurrentDirectoryW(folder.c_str());

@@ -7,22 +7,8 @@
 
 #include <vector>
 
+#include "platform/controls.h"
 #include "support/text.h"
-
-// The interface kit's components.
-enum class UnitKind { caption_bar, label, button, list };
-
-// One control of the layout. `handle` receives the created control; `on_click` is the
-// button's click event.
-struct UnitLayout {
-    UnitKind kind;
-    Text name;
-    int left, top, width, height;
-    Text text;
-    bool visible;
-    HWND* handle;
-    void (*on_click)();
-};
 
 // The window and its controls, listed topmost first: a control drawn over another comes
 // before it.
@@ -56,9 +42,6 @@ bool quit_requested();
 
 // A message box; without an owner window it is task-modal. Gives the button pressed (IDOK ...).
 int message_box(const Text& text, Optional<unsigned> flags = {}, Optional<Text> title = {});
-
-// Registers a window class of this program (true when it exists already).
-bool register_window_class(const wchar_t* name, WNDPROC procedure, HBRUSH background);
 
 // Shows `text` in an error box and ends the program at once with exit code -1 (no exit routines).
 [[noreturn]] void fatal_error(const Text& text);

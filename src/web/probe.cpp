@@ -1,8 +1,12 @@
 #include "web/probe.h"
 
-#include "cleaner/settings.h"
 #include "platform/internet.h"
 #include "web/http_wininet.h"
+
+// Baidu: reachable from the users' machines in China; "百度" stands in its title and footer.
+Text probe_host = "www.baidu.com";
+// u8: UTF-8 whatever the execution character set of the narrow literals.
+ByteArray probe_text = to_bytes(u8"百度");
 
 bool is_internet_reachable() {
     const Text check_url = "https://" + probe_host;

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "cleaner/app.h"
 #include "cleaner/clean.h"
 #include "cleaner/fsutil.h"
 #include "cleaner/scan.h"
+#include "cleaner/state.h"
 #include "platform/controls.h"
 #include "platform/window.h"
 #include "engine_window.h"

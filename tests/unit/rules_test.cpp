@@ -4,6 +4,7 @@
 #include "cleaner/app.h"
 #include "cleaner/builtin_rules.h"
 #include "cleaner/rules.h"
+#include "cleaner/state.h"
 #include "support/json_object.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "cleaner/settings.h"
 #include "loopback.h"
 #include "web/probe.h"
 

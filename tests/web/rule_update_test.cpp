@@ -8,9 +8,11 @@
 #include "cleaner/builtin_rules.h"
 #include "cleaner/rules.h"
 #include "cleaner/settings.h"
+#include "cleaner/state.h"
 #include "loopback.h"
 #include "platform/wide_text.h"
 #include "support/encoding.h"
+#include "web/probe.h"
 
 namespace {
 
