@@ -8,13 +8,6 @@
 
 namespace {
 
-// A BSTR of the Text; never null, so an empty text is an empty string and not "no value".
-BSTR make_bstr(const Text& text) {
-    ByteArray wide = ansi_to_utf16(text);
-    if (wide.empty()) return SysAllocString(L"");
-    return SysAllocString(reinterpret_cast<const OLECHAR*>(wide.data()));
-}
-
 Text bstr_to_text(BSTR value) {
     if (value == nullptr) return Text();
     const auto* first = reinterpret_cast<const std::uint8_t*>(value);
@@ -53,9 +46,8 @@ bool invoke(const ComObject& object, const Text& name, WORD flags, VariantArgs a
     UINT bad_arg = 0;
     const HRESULT hr = object.get()->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                                             result ? result->get() : nullptr, &exception, &bad_arg);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
+    const BString source(exception.bstrSource), description(exception.bstrDescription),
+        help_file(exception.bstrHelpFile);
     if (FAILED(hr) && result) variant_clear(*result);
     return SUCCEEDED(hr);
 }
@@ -64,17 +56,9 @@ constexpr WORD kCallFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 
 }  // namespace
 
-ComObject::ComObject(const ComObject& other) : dispatch_(other.dispatch_) {
-    if (dispatch_) dispatch_->AddRef();
-}
-
-ComObject& ComObject::operator=(ComObject other) noexcept {
-    std::swap(dispatch_, other.dispatch_);
-    return *this;
-}
-
-ComObject::~ComObject() {
-    if (dispatch_) dispatch_->Release();
+BString make_bstr(const Text& text) {
+    const ByteArray wide = ansi_to_utf16(text);
+    return BString::from_wide(wide.empty() ? nullptr : reinterpret_cast<const wchar_t*>(wide.data()));
 }
 
 Variant::Variant() { VariantInit(&value_); }
@@ -109,12 +93,8 @@ bool com_create(ComObject& object, const Text& prog_id) {
     CLSID clsid;
     ByteArray wide = ansi_to_utf16(prog_id);
     if (wide.empty() || FAILED(CLSIDFromProgID(reinterpret_cast<LPCOLESTR>(wide.data()), &clsid))) return false;
-    IDispatch* dispatch = nullptr;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                                reinterpret_cast<void**>(&dispatch))))
-        return false;
-    object = ComObject(dispatch);
-    return true;
+    return SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                      reinterpret_cast<void**>(object.out())));
 }
 
 void com_clear(ComObject& object) { object = ComObject(); }
@@ -173,10 +153,10 @@ ComObject com_call_object_method(const ComObject& object, const Text& name, Vari
 
 void variant_assign(Variant& variant, const Text& text) {
     variant_clear(variant);
-    BSTR value = make_bstr(text);
-    if (value == nullptr) return;  // out of memory: stays empty
+    BString value = make_bstr(text);
+    if (value.get() == nullptr) return;  // out of memory: stays empty
     variant.get()->vt = VT_BSTR;
-    variant.get()->bstrVal = value;
+    variant.get()->bstrVal = value.release();
 }
 
 void variant_assign(Variant& variant, const char* text) { variant_assign(variant, Text(text ? text : "")); }
@@ -202,6 +182,7 @@ void variant_assign(Variant& variant, bool value) {
 void variant_assign(Variant& variant, const ComObject& object) {
     variant_clear(variant);
     if (object.get() == nullptr) return;
+    // The variant owns a reference of its own, released by VariantClear.
     object.get()->AddRef();
     variant.get()->vt = VT_DISPATCH;
     variant.get()->pdispVal = object.get();
@@ -234,6 +215,7 @@ bool variant_get_bool(const Variant& variant) {
 ComObject variant_get_object(const Variant& variant) {
     Variant converted;
     if (!change_type(variant, VT_DISPATCH, converted) || converted.get()->pdispVal == nullptr) return ComObject();
-    converted.get()->pdispVal->AddRef();
+    // Takes over the converted variant's own reference.
+    converted.get()->vt = VT_EMPTY;
     return ComObject(converted.get()->pdispVal);
 }

@@ -12,25 +12,12 @@
 
 #include <initializer_list>
 
+#include "platform/com_ref.h"
 #include "support/text.h"
 
 // One reference to an automation object; released when the variable ends. Copying makes a
 // second reference to the same object (as com_copy does).
-class ComObject {
-public:
-    ComObject() = default;
-    // Takes over a reference the caller already holds.
-    explicit ComObject(IDispatch* dispatch) : dispatch_(dispatch) {}
-    ComObject(const ComObject& other);
-    ComObject(ComObject&& other) noexcept : dispatch_(other.dispatch_) { other.dispatch_ = nullptr; }
-    ComObject& operator=(ComObject other) noexcept;
-    ~ComObject();
-
-    IDispatch* get() const { return dispatch_; }
-
-private:
-    IDispatch* dispatch_ = nullptr;
-};
+using ComObject = ComRef<IDispatch>;
 
 // An automation value (VARIANT), cleared when the variable ends; copies are deep
 // (VariantCopy: a text is duplicated, an object gets a second reference).
@@ -58,6 +45,9 @@ private:
 };
 
 using VariantArgs = std::initializer_list<Variant>;
+
+// A BSTR of the Text; never null, so an empty text is an empty string and not "no value".
+BString make_bstr(const Text& text);
 
 // CoInitialize(nullptr) for the calling thread; the result is not looked at (S_FALSE when the
 // thread already had it still needs its matching com_uninitialize).

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/gdi.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -25,25 +26,24 @@ Text window_text(HWND window) {
 }
 
 HFONT caption_font() {
-    static HFONT font = [] {
+    static const Font font = [] {
         LOGFONTW face;
         GetObjectW(unit_font(), sizeof face, &face);
         face.lfWeight = FW_BOLD;
-        return CreateFontIndirectW(&face);
+        return Font(CreateFontIndirectW(&face));
     }();
-    return font;
+    return font.get();
 }
 
 void draw_caption_button(const DRAWITEMSTRUCT& item) {
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     COLORREF ground = kCaptionColour;
     if (pressed) ground = item.CtlID == kCloseId ? kCloseHotColour : kCaptionPressedColour;
-    HBRUSH brush = CreateSolidBrush(ground);
-    FillRect(item.hDC, &item.rcItem, brush);
-    DeleteObject(brush);
+    const Brush brush(CreateSolidBrush(ground));
+    FillRect(item.hDC, &item.rcItem, brush.get());
     // The two glyphs drawn as lines, so that no font needs to have them.
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0xFF, 0xFF, 0xFF));
-    HGDIOBJ old = SelectObject(item.hDC, pen);
+    const Pen pen(CreatePen(PS_SOLID, 1, RGB(0xFF, 0xFF, 0xFF)));
+    const SelectedObject selected(item.hDC, pen.get());
     const int cx = (item.rcItem.left + item.rcItem.right) / 2;
     const int cy = (item.rcItem.top + item.rcItem.bottom) / 2;
     if (item.CtlID == kMinimiseId) {
@@ -55,29 +55,24 @@ void draw_caption_button(const DRAWITEMSTRUCT& item) {
         MoveToEx(item.hDC, cx + 5, cy - 5, nullptr);
         LineTo(item.hDC, cx - 6, cy + 6);
     }
-    SelectObject(item.hDC, old);
-    DeleteObject(pen);
 }
 
 void paint_caption_bar(HWND bar) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(bar, &paint);
+    const PaintScope paint(bar);
+    const HDC dc = paint.dc();
     RECT area;
     GetClientRect(bar, &area);
-    HBRUSH brush = CreateSolidBrush(kCaptionColour);
-    FillRect(dc, &area, brush);
-    DeleteObject(brush);
+    const Brush brush(CreateSolidBrush(kCaptionColour));
+    FillRect(dc, &area, brush.get());
     // The title is the window's own title.
     wchar_t title[256] = L"";
     GetWindowTextW(GetParent(bar), title, 256);
-    HGDIOBJ old = SelectObject(dc, caption_font());
+    const SelectedObject font(dc, caption_font());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
     area.left += 10;
     area.right -= 2 * kCaptionButtonWidth;
     DrawTextW(dc, title, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
-    SelectObject(dc, old);
-    EndPaint(bar, &paint);
 }
 
 LRESULT CALLBACK caption_bar_procedure(HWND bar, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -144,14 +139,14 @@ LVITEMW cell(int row, int column, wchar_t* text) {
 }  // namespace
 
 HFONT unit_font() {
-    static HFONT font = [] {
+    // Made once; a stock font is the system's and is never ours to delete.
+    static const Font made = [] {
         NONCLIENTMETRICSW metrics = {};
         metrics.cbSize = sizeof metrics;
-        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-            return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        return CreateFontIndirectW(&metrics.lfMessageFont);
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return Font();
+        return Font(CreateFontIndirectW(&metrics.lfMessageFont));
     }();
-    return font;
+    return made.get() ? made.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 bool register_window_class(const wchar_t* name, WNDPROC procedure, HBRUSH background) {

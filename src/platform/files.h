@@ -10,7 +10,7 @@
 #include "platform/owned_handle.h"
 #include "support/text.h"
 
-// An open kernel handle (a file, a snapshot), closed with CloseHandle when it goes.
+// An open file or folder, closed with CloseHandle when it goes.
 using FileHandle = OwnedHandle<HANDLE, CloseHandle, invalid_handle_value>;
 
 // Read access with read sharing only, no backup semantics: a folder cannot be opened, and a

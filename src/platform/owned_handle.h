@@ -14,6 +14,8 @@ template <class Handle, BOOL(WINAPI* Close)(Handle), Handle (*Invalid)() = null_
 class OwnedHandle {
 public:
     OwnedHandle() = default;
+    // Takes over a handle the caller holds.
+    explicit OwnedHandle(Handle handle) : handle_(handle) {}
     ~OwnedHandle() { close(); }
     OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = Invalid(); }
     OwnedHandle& operator=(OwnedHandle&& other) noexcept {

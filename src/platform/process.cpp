@@ -4,19 +4,23 @@
 
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/owned_handle.h"
 #include "platform/wide_text.h"
 
 namespace {
 
 const wchar_t* or_null(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
 
+// A Toolhelp snapshot: INVALID_HANDLE_VALUE when it fails.
+using SnapshotHandle = OwnedHandle<HANDLE, CloseHandle, invalid_handle_value>;
+// A process or thread handle: null when there is none (-1 is the current process's own).
+using ProcessHandle = OwnedHandle<HANDLE, CloseHandle>;
+
 }  // namespace
 
 bool is_process_running(const Text& image_name, Optional<bool> case_sensitive) {
     // Process snapshots of every kind (TH32CS_SNAPALL), as the program has always taken them.
-    FileHandle snapshot;  // any kernel handle: closed with CloseHandle
-    snapshot.attach(CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
+    const SnapshotHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
     if (!snapshot.is_open()) return false;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
@@ -75,8 +79,8 @@ std::uint32_t run_program(const Text& path, Optional<Text> command_line, Optiona
         WaitForInputIdle(info.hProcess, 1000);  // a program without a window returns at once
     }
     if (!process_information) {
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
+        // Nobody asked for the handles: they are closed here.
+        const ProcessHandle process(info.hProcess), thread(info.hThread);
     }
     return info.dwProcessId;
 }

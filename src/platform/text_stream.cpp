@@ -18,21 +18,6 @@ constexpr unsigned kCodePageUtf16Be = 1201;
 const CLSID kClsidMultiLanguage = {0x275c23e2, 0x3747, 0x11d0, {0x9f, 0xea, 0x00, 0xaa, 0x00, 0x3f, 0x86, 0x46}};
 const IID kIidMultiLanguage2 = {0xdccfc164, 0x2b38, 0x11d2, {0xb7, 0xec, 0x00, 0xc0, 0x4f, 0x8f, 0x5d, 0x9a}};
 
-// One reference to an interface, released when the variable ends.
-template <class T>
-class InterfaceRef {
-public:
-    ~InterfaceRef() {
-        if (pointer_) pointer_->Release();
-    }
-    T** out() { return &pointer_; }
-    T* operator->() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-
-private:
-    T* pointer_ = nullptr;
-};
-
 ByteArray decode_to_utf16(const ByteArray& bytes, unsigned code_page) {
     if (code_page == kCodePageUtf16 || code_page == kCodePageUtf16Be) {
         ByteArray wide(bytes.begin(), bytes.begin() + (bytes.size() & ~std::size_t(1)));
@@ -48,18 +33,15 @@ ByteArray decode_to_utf16(const ByteArray& bytes, unsigned code_page) {
 unsigned charset_code_page(const Text& charset) {
     if (charset.empty()) return 0;
     ComScope com;
-    InterfaceRef<IMultiLanguage2> languages;
+    ComRef<IMultiLanguage2> languages;
     if (FAILED(CoCreateInstance(kClsidMultiLanguage, nullptr, CLSCTX_INPROC_SERVER,
                                 kIidMultiLanguage2, reinterpret_cast<void**>(languages.out()))))
         return 0;
-    const ByteArray wide = ansi_to_utf16(charset);
-    BSTR name = SysAllocString(reinterpret_cast<const OLECHAR*>(wide.data()));
+    const BString name = make_bstr(charset);
     MIMECSETINFO info = {};
     // The database answers without regard to case; uiInternetEncoding is the code page the
     // name itself denotes (uiCodePage is only the family's display code page).
-    const HRESULT found = languages->GetCharsetInfo(name, &info);
-    SysFreeString(name);
-    if (FAILED(found)) return 0;
+    if (FAILED(languages->GetCharsetInfo(name.get(), &info))) return 0;
     const unsigned code_page = info.uiInternetEncoding;
     if (code_page == kCodePageUtf16 || code_page == kCodePageUtf16Be) return code_page;
     return IsValidCodePage(code_page) ? code_page : 0;
