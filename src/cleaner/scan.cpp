@@ -131,6 +131,26 @@ void add_result_row(const Text& category, const Text& size_text) {
     list_refresh(result_list);
 }
 
+Finding examine_result(const Text& name, const Text& full_path, const Text& search_name, const Text& path_filter,
+                       const Text& cut_text, bool is_file, const Text& extra_path) {
+    if (is_file && path_filter_matches(full_path, path_filter)) {
+        // A link that opens as another file would be sized as, and deleted as, that file.
+        const std::int64_t size = to_int64(get_file_size(full_path));
+        if (size != 0 && is_own_file(full_path)) return {Finding::Kind::file, full_path, size};
+    }
+    const Optional<FolderCandidate> candidate =
+        folder_candidate(name, full_path, search_name, path_filter, cut_text, extra_path);
+    Text created;
+    // A path that opens as a file is no folder. Nor is one the clean would refuse (it may be a
+    // whole drive), nor one reached through a link.
+    if (!candidate || !check_drive_path(candidate->path, true) || get_file_times(candidate->path, &created) ||
+        candidate_reaches_through_link(*candidate))
+        return {};
+    const std::int64_t size = get_folder_size(candidate->path);
+    if (size == 0) return {};
+    return {Finding::Kind::folder, candidate->path, size};
+}
+
 void scan_rule(const Text& search_name, const Text& category, const Text& path_filter, Optional<Text> cut_text,
                Optional<bool> is_file, Optional<Text> extra_path) {
     const Text cut = cut_text.value_or(Text());
@@ -146,32 +166,11 @@ void scan_rule(const Text& search_name, const Text& category, const Text& path_f
         const char* result_path = Everything_GetResultPathA(k);
         const Text name = result_name ? result_name : "";
         const Text full = Text(result_path ? result_path : "") + "\\" + name;
-
-        bool found_file = false;
-        if (file_rule && path_filter_matches(full, path_filter)) {
-            // A link that opens as another file would be sized as, and deleted as, that file.
-            const std::int64_t size = to_int64(get_file_size(full));
-            if (size != 0 && is_own_file(full)) {
-                rule_sum += size;
-                junk_total += size;
-                junk_files.push_back(full);
-                found_file = true;
-            }
-        }
-        if (!found_file) {
-            const Optional<FolderCandidate> candidate = folder_candidate(name, full, search_name, path_filter, cut, extra);
-            Text created;
-            // A path that opens as a file is no folder. Nor is one the clean would refuse (it
-            // may be a whole drive), nor one reached through a link.
-            if (candidate && check_drive_path(candidate->path, true) && !get_file_times(candidate->path, &created) &&
-                !candidate_reaches_through_link(*candidate)) {
-                const std::int64_t size = get_folder_size(candidate->path);
-                if (size != 0) {
-                    rule_sum += size;
-                    junk_total += size;
-                    junk_folders.push_back(candidate->path);
-                }
-            }
+        const Finding found = examine_result(name, full, search_name, path_filter, cut, file_rule, extra);
+        if (found.kind != Finding::Kind::nothing) {
+            rule_sum += found.size;
+            junk_total += found.size;
+            (found.kind == Finding::Kind::file ? junk_files : junk_folders).push_back(found.path);
         }
         if (!pump_messages()) return;
     }

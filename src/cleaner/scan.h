@@ -23,11 +23,26 @@ void scan_recycle_bins();
 void add_result_row(const Text& category, const Text& size_text);
 
 // Examines one rule: hands the search name to the engine and records every file and folder
-// it finds in junk_files or junk_folders and junk_total; adds the rule's row when it found
+// examine_result finds in junk_files or junk_folders and junk_total; adds the rule's row when it found
 // anything and rewrites the total label. Absent cut text, file flag and extra path: nothing
 // is cut, a folder rule, nothing appended.
 void scan_rule(const Text& search_name, const Text& category, const Text& path_filter,
                Optional<Text> cut_text = {}, Optional<bool> is_file = {}, Optional<Text> extra_path = {});
+
+// What one search result comes to for a rule, before anything is recorded or drawn.
+struct Finding {
+    enum class Kind { nothing, file, folder };
+    Kind kind = Kind::nothing;
+    Text path;              // the found file, or the folder the clean empties
+    std::int64_t size = 0;  // not 0 for a file or folder
+};
+
+// Examines one result (`name` in `full_path`) for a rule. A file rule takes a file whose path
+// holds the path filter, whose size is not 0 and that opens as itself. Otherwise (a folder
+// rule, or a file rule's result not taken) the result's folder candidate counts when the
+// clean's guard accepts it, it opens as no file, no link lies on its way, and it holds bytes.
+Finding examine_result(const Text& name, const Text& full_path, const Text& search_name, const Text& path_filter,
+                       const Text& cut_text, bool is_file, const Text& extra_path);
 
 // Applies up to five pairs of search and replacement in order, each to the result of the one
 // before. Start absent or 0: byte 1 (bytes before the start are kept as they are); count

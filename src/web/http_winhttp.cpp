@@ -56,6 +56,103 @@ void put(T* out, const T& value) {
     if (out) *out = value;
 }
 
+// How a request ends early: its numbered failure text (null: none), and whether the window gets
+// its waiting messages first.
+struct Failure {
+    const char* text;
+    bool with_events;
+};
+
+// Session, connection and request for the URL: the first step that fails gives its failure.
+Failure open_request(const Text& url, int method, const Text& proxy, int timeout_seconds, WinHttpHandle& session,
+                     WinHttpHandle& connection, WinHttpHandle& request) {
+    UrlComponents parts;
+    if (!winhttp_crack_url(url, parts)) return {kBadUrl, true};
+    const Text path = parts.path.empty() ? Text("/") : parts.path + parts.extra;
+    const bool secure = parts.scheme == INTERNET_SCHEME_HTTPS;
+
+    const DWORD access = proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+    const Text proxy_name = proxy.empty() ? Text() : secure ? proxy : "http=" + proxy;
+    if (!winhttp_open(session, access, proxy_name)) return {kNoSession, true};
+    if (!winhttp_set_timeouts(session, winhttp_timeout_milliseconds(timeout_seconds))) return {kTimeoutsRefused, true};
+    if (!winhttp_connect(connection, session, parts.host, parts.port)) return {kNoConnection, true};
+    const Text verb = method >= kWinHttpGet && method <= kWinHttpConnect ? kVerbs[method] : "GET";
+    if (!winhttp_open_request(request, connection, verb, path, secure)) return {kNoRequest, true};
+    return {nullptr, false};
+}
+
+// Credentials, the cookie option and redirects; a refused option gives its failure.
+Failure set_request_options(const WinHttpHandle& request, const Text& user, const Text& password,
+                            const Text& proxy_user, const Text& proxy_password, const Text& sent_cookies,
+                            bool no_redirect) {
+    if (!user.empty() && !password.empty() &&
+        !winhttp_set_basic_credentials(request, WINHTTP_AUTH_TARGET_SERVER, user, password))
+        return {kCredentialsRefused, false};
+    if (!proxy_user.empty() && !proxy_password.empty() &&
+        !winhttp_set_basic_credentials(request, WINHTTP_AUTH_TARGET_PROXY, proxy_user, proxy_password))
+        return {kCredentialsRefused, false};
+    // Cookies of the caller's own: WinHTTP's cookie handling stays on and revoked certificates
+    // are refused too. Otherwise WinHTTP neither sends nor keeps cookies.
+    const bool cookie_option =
+        sent_cookies.empty()
+            ? winhttp_set_option(request, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
+            : winhttp_set_option(request, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
+    if (!cookie_option) return {kCookieOptionRefused, false};
+    if (no_redirect && !winhttp_set_option(request, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS))
+        return {kRedirectOptionRefused, false};
+    return {nullptr, false};
+}
+
+// The body, as much of it as could be read; a failed read leaves its failure text in status_out.
+ByteArray read_body(const WinHttpHandle& request, Text* status_out) {
+    ByteArray body;
+    for (;;) {
+        DWORD ready = 0;
+        if (!winhttp_query_data_available(request, ready) || ready == 0) break;
+        ByteArray piece(ready);
+        DWORD read = 0;
+        if (!winhttp_read_data(request, piece, read)) {
+            put(status_out, Text(kReadFailed));
+            break;
+        }
+        body.insert(body.end(), piece.begin(), piece.begin() + read);
+    }
+    return body;
+}
+
+// The cookies the response set and its last "Location: " line, read from its header block,
+// with a message pump after each line.
+void read_response_lines(const Text& raw_headers, const Text& sent_cookies, bool merge_sent_cookies, Text* cookies,
+                         Text* cookies_out, Text* location_out) {
+    Text set_cookies;
+    for (const Text& line : text_split(raw_headers, "\r\n")) {
+        if (const Optional<Text> pair = set_cookie_pair(line)) set_cookies += *pair + "; ";
+        if (text_compare(text_left(line, 10), "Location: ", true) == 0) put(location_out, text_mid(line, 11));
+        process_events();
+    }
+    if (text_right(set_cookies, 2) == "; ") set_cookies = text_left(set_cookies, text_length(set_cookies) - 2);
+    if (merge_sent_cookies && !sent_cookies.empty()) {
+        Text merged = sent_cookies;
+        set_cookies = merge_cookies(merged, set_cookies);
+        put(cookies, merged);
+    }
+    put(cookies_out, set_cookies);
+}
+
+// The body as code page 936 text, or decoded in the charset a meta tag declares when that is
+// not gbk or gb2312.
+Text decode_body(RegexObject& regex, const ByteArray& body) {
+    Text text = bytes_to_text(body);
+    ComScope com;
+    const Text charset = declared_charset(regex, text);
+    if (!charset.empty() && charset != "gbk" && charset != "gb2312") {
+        // A charset the system does not know leaves the text as it is.
+        stream_read_bytes_as_text(body, charset, text);
+    }
+    process_events();
+    return text;
+}
+
 }  // namespace
 
 int winhttp_timeout_milliseconds(int timeout_seconds) {
@@ -102,100 +199,39 @@ Text http_request_winhttp(const Text& url, int method, const Text& post_text, Te
 
     // Every way out: the handles closed newest first. The window gets its messages first unless
     // the request was never attempted past its options.
-    auto finish = [&](const char* failure, bool with_events) {
-        if (failure) put(status_out, Text(failure));
-        if (with_events) process_events();
+    auto finish = [&](Failure failure) {
+        if (failure.text) put(status_out, Text(failure.text));
+        if (failure.with_events) process_events();
         request.close();
         connection.close();
         session.close();
         regex.regex_destroy();
-        return failure ? Text() : result;
+        return failure.text ? Text() : result;
     };
 
-    if (!winhttp_check_platform()) return finish(kNoWinHttp, false);
-    UrlComponents parts;
-    if (!winhttp_crack_url(url, parts)) return finish(kBadUrl, true);
-    const Text path = parts.path.empty() ? Text("/") : parts.path + parts.extra;
-    const bool secure = parts.scheme == INTERNET_SCHEME_HTTPS;
-
-    const DWORD access = proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY;
-    const Text proxy_name = proxy.empty() ? Text() : secure ? proxy : "http=" + proxy;
-    if (!winhttp_open(session, access, proxy_name)) return finish(kNoSession, true);
-    if (!winhttp_set_timeouts(session, winhttp_timeout_milliseconds(timeout_seconds)))
-        return finish(kTimeoutsRefused, true);
-    if (!winhttp_connect(connection, session, parts.host, parts.port)) return finish(kNoConnection, true);
-    const Text verb = method >= kWinHttpGet && method <= kWinHttpConnect ? kVerbs[method] : "GET";
-    if (!winhttp_open_request(request, connection, verb, path, secure)) return finish(kNoRequest, true);
-
-    if (!user.empty() && !password.empty() &&
-        !winhttp_set_basic_credentials(request, WINHTTP_AUTH_TARGET_SERVER, user, password))
-        return finish(kCredentialsRefused, false);
-    if (!proxy_user.empty() && !proxy_password.empty() &&
-        !winhttp_set_basic_credentials(request, WINHTTP_AUTH_TARGET_PROXY, proxy_user, proxy_password))
-        return finish(kCredentialsRefused, false);
-    // Cookies of the caller's own: WinHTTP's cookie handling stays on and revoked certificates
-    // are refused too. Otherwise WinHTTP neither sends nor keeps cookies.
-    const bool cookie_option =
-        sent_cookies.empty()
-            ? winhttp_set_option(request, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
-            : winhttp_set_option(request, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
-    if (!cookie_option) return finish(kCookieOptionRefused, false);
-    if (no_redirect &&
-        !winhttp_set_option(request, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS))
-        return finish(kRedirectOptionRefused, false);
+    if (!winhttp_check_platform()) return finish({kNoWinHttp, false});
+    Failure failure = open_request(url, method, proxy, timeout_seconds, session, connection, request);
+    if (failure.text) return finish(failure);
+    failure = set_request_options(request, user, password, proxy_user, proxy_password, sent_cookies, no_redirect);
+    if (failure.text) return finish(failure);
 
     // An empty block (no lines of the caller's, no defaults, no cookies) has nothing to add.
     const Text block =
         winhttp_request_header_block(method, headers, sent_cookies, default_headers, normalize_headers);
-    if (!block.empty() && !winhttp_add_request_headers(request, block)) return finish(kHeadersRefused, true);
-
+    if (!block.empty() && !winhttp_add_request_headers(request, block)) return finish({kHeadersRefused, true});
     if (!winhttp_send_request(request, post_bytes.empty() ? to_bytes(post_text) : post_bytes))
-        return finish(kSendFailed, true);
-    if (!winhttp_receive_response(request)) return finish(kNoResponse, true);
+        return finish({kSendFailed, true});
+    if (!winhttp_receive_response(request)) return finish({kNoResponse, true});
 
-    ByteArray body;
-    for (;;) {
-        DWORD ready = 0;
-        if (!winhttp_query_data_available(request, ready) || ready == 0) break;
-        ByteArray piece(ready);
-        DWORD read = 0;
-        if (!winhttp_read_data(request, piece, read)) {
-            put(status_out, Text(kReadFailed));
-            break;
-        }
-        body.insert(body.end(), piece.begin(), piece.begin() + read);
-    }
-
+    const ByteArray body = read_body(request, status_out);
     Text raw_headers;
-    if (!winhttp_query_raw_headers(request, raw_headers)) return finish(nullptr, true);
+    if (!winhttp_query_raw_headers(request, raw_headers)) return finish({nullptr, true});
     put(headers_out, raw_headers);
     const int line_end = text_find(raw_headers, "\r\n", 10);
     put(status_out, line_end > 0 ? text_mid(raw_headers, 10, line_end - 10) : Text());
-
-    Text set_cookies;
-    for (const Text& line : text_split(raw_headers, "\r\n")) {
-        if (const Optional<Text> pair = set_cookie_pair(line)) set_cookies += *pair + "; ";
-        if (text_compare(text_left(line, 10), "Location: ", true) == 0) put(location_out, text_mid(line, 11));
-        process_events();
-    }
-    if (text_right(set_cookies, 2) == "; ") set_cookies = text_left(set_cookies, text_length(set_cookies) - 2);
-    if (merge_sent_cookies && !sent_cookies.empty()) {
-        Text merged = sent_cookies;
-        set_cookies = merge_cookies(merged, set_cookies);
-        put(cookies, merged);
-    }
-    put(cookies_out, set_cookies);
+    read_response_lines(raw_headers, sent_cookies, merge_sent_cookies, cookies, cookies_out, location_out);
 
     put(body_out, body);
-    result = bytes_to_text(body);
-    {
-        ComScope com;
-        const Text charset = declared_charset(regex, result);
-        if (!charset.empty() && charset != "gbk" && charset != "gb2312") {
-            // A charset the system does not know leaves the text as it is.
-            stream_read_bytes_as_text(body, charset, result);
-        }
-        process_events();
-    }
-    return finish(nullptr, true);
+    result = decode_body(regex, body);
+    return finish({nullptr, true});
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cleaner/scan.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -93,6 +94,56 @@ TEST(FolderCandidate, Table) {
         if (candidate) {
             EXPECT_EQ(candidate->path, *c.expected) << c.full;
         }
+    }
+}
+
+// One search result examined for a rule, on a small planted disk, without a window or engine.
+TEST(ExamineResult, Table) {
+    ScratchFolder scratch;
+    scratch.write_file(L"u\\Cache\\a.tmp", 30);
+    scratch.write_file(L"u\\Cache\\sub\\b.tmp", 12);
+    scratch.make_folder(L"u\\Empty\\Cache");
+    scratch.write_file(L"u\\Sun\\SunloginClient\\log\\s.log", 6);
+    scratch.write_file(L"u\\Search\\Windows.edb", 4096);
+    scratch.write_file(L"u\\Search\\empty.edb", 0);
+    scratch.write_file(L"u\\Files\\Cache", 9);  // a file named like the folder sought
+    const Text u = ansi_path(scratch / L"u");
+    using Kind = Finding::Kind;
+    const struct {
+        const char* name;
+        Text full_path;
+        const char* search_name;
+        const char* path_filter;
+        const char* cut_text;
+        bool is_file;
+        const char* extra_path;
+        Kind kind;
+        Text path;
+        std::int64_t size;
+    } cases[] = {
+        {"Cache", u + "\\Cache", "Cache", "u\\Cache", "", false, "", Kind::folder, u + "\\Cache\\", 42},
+        {"cache", u + "\\Cache", "Cache", "", "", false, "", Kind::nothing, "", 0},  // name in another case
+        {"Cache", u + "\\Cache", "Cache", "U\\CACHE", "", false, "", Kind::nothing, "", 0},  // filter's case
+        {"Cache", u + "\\Empty\\Cache", "Cache", "", "", false, "", Kind::nothing, "", 0},  // holds nothing
+        {"Cache", u + "\\Files\\Cache", "Cache", "", "", false, "", Kind::nothing, "", 0},  // a file
+        {"Cache", u + "\\Cache", "Cache", "", "", false, "sub", Kind::folder, u + "\\Cache\\sub", 12},
+        {"SunloginClient", u + "\\Sun\\SunloginClient", "SunloginClient", "", "", false, "\\log", Kind::folder,
+         u + "\\Sun\\SunloginClient\\\\log", 6},
+        {"sub", u + "\\Cache\\sub", "sub", "", "\\sub", false, "", Kind::folder, u + "\\Cache\\", 42},  // cut
+        {"Windows.edb", u + "\\Search\\Windows.edb", "Windows.edb", "Search\\Windows.edb", "", true, "", Kind::file,
+         u + "\\Search\\Windows.edb", 4096},
+        {"empty.edb", u + "\\Search\\empty.edb", "empty.edb", "", "", true, "", Kind::nothing, "", 0},
+        {"Windows.edb", u + "\\Search\\Windows.edb", "Windows.edb", "Other", "", true, "", Kind::nothing, "", 0},
+        // A folder rule never takes a file; a file rule's result that is no file may be a folder.
+        {"Windows.edb", u + "\\Search\\Windows.edb", "Windows.edb", "", "", false, "", Kind::nothing, "", 0},
+        {"Cache", u + "\\Cache", "Cache", "", "", true, "", Kind::folder, u + "\\Cache\\", 42},
+    };
+    for (const auto& c : cases) {
+        const Finding found =
+            examine_result(c.name, c.full_path, c.search_name, c.path_filter, c.cut_text, c.is_file, c.extra_path);
+        EXPECT_EQ(found.kind, c.kind) << c.full_path << " " << c.search_name;
+        EXPECT_EQ(found.path, c.path) << c.full_path << " " << c.search_name;
+        EXPECT_EQ(found.size, c.size) << c.full_path << " " << c.search_name;
     }
 }
 
