@@ -72,12 +72,20 @@ bool check_drive_path(const Text& path, Optional<bool> strict) {
     if (first.empty() || first[0] < 'A' || first[0] > 'Z') return false;
     if (text_find(copy, ":\\") == -1 && text_find(copy, ":/") == -1) return false;
     if (strict.value_or(false)) {
-        if (text_length(copy) == kDriveRootLength) return false;
-        // "C:\." and "C:\x\.." name the drive root as well.
+        if (text_length(copy) == kDriveRootLength || has_dot_segment(copy)) return false;
+        // Whatever else Windows still resolves to a drive root.
         std::wstring full;
         if (!get_full_path(to_wide(copy), full) || is_drive_root(full)) return false;
     }
     return true;
+}
+
+bool has_dot_segment(const Text& path) {
+    // Split on whole characters (a trail byte may be 0x5C); no byte of a double-byte
+    // character is a dot or a space.
+    for (const Text& name : text_split(text_replace(path, "/", "\\"), "\\"))
+        if (!name.empty() && name.find_first_not_of(". ") == Text::npos) return true;
+    return false;
 }
 
 bool is_directory(const Text& path) { return is_directory_wide(ansi_to_utf16(path)); }

@@ -18,9 +18,15 @@ void clean_folder(const Text& path);
 
 // True when the path may be touched: its first character is a letter A to Z (either case) and
 // it holds ":\" or ":/", tested on a copy in which doubled separators are collapsed. Strict
-// also refuses a drive root ("C:\", "C:/"), and any path that resolves to one ("C:\.",
-// "C:\x\..").
+// also refuses a drive root ("C:\", "C:/"), any path that resolves to one ("C:\.",
+// "C:\x\.."), and any path with a dot segment (has_dot_segment): such a path may name a
+// folder other than the one found.
 bool check_drive_path(const Text& path, Optional<bool> strict = {});
+
+// True when a name between separators ("\" or "/") is "." or "..", or any other name of dots
+// and spaces alone: Windows trims trailing dots and spaces from a name, so "..." or ". " reads
+// as "." (Wine as well). Empty names, from doubled separators, do not count.
+bool has_dot_segment(const Text& path);
 
 // True for an existing folder (a link to one included).
 bool is_directory(const Text& path);

@@ -39,7 +39,19 @@ TEST(CheckDrivePath, Table) {
         {"C:\\.", true, false},
         {"C:\\x\\..", true, false},
         {"C:\\x\\..\\", true, false},
-        {"C:\\x\\..\\y", true, true},
+        // A dot segment may name another folder than the one written: refused wherever it
+        // stands, with either separator. Names of dots and spaces alone read as "." or "..".
+        {"C:\\x\\..\\y", true, false},
+        {"C:/x/../y/", true, false},
+        {"C:\\x\\.\\y", true, false},
+        {"C:\\x\\y\\.", true, false},
+        {"C:\\x\\...\\", true, false},
+        {"C:\\x\\. \\y", true, false},
+        {"C:\\x\\.hidden\\", true, true},   // a name that merely has dots in it
+        {"C:\\x\\a..b\\..c\\", true, true},
+        {"C:\\p\\SunloginClient\\\\log\\", true, true},  // an empty name is no dot segment
+        // "\x81\x5C" is one character: what follows its trail byte is no name of its own.
+        {"C:\\\x81\x5C..\\", true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(check_drive_path(c.path), c.loose) << c.path;
