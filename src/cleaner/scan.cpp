@@ -61,9 +61,20 @@ bool is_path_or_ancestor(const Text& folder, const Text& path) {
     return false;
 }
 
+bool extra_path_stays_inside(const Text& extra_path) {
+    if (has_dot_segment(extra_path) || text_find(extra_path, ":") != -1) return false;
+    // The first byte of a text is never a trail byte, so these are separators of their own.
+    const auto separator_first = [](const Text& text) {
+        const Text first = text_left(text, 1);
+        return first == "\\" || first == "/";
+    };
+    return !separator_first(extra_path) || !separator_first(text_mid(extra_path, 2));
+}
+
 Optional<FolderCandidate> folder_candidate(const Text& name, const Text& full_path, const Text& search_name,
                                           const Text& path_filter, const Text& cut_text, const Text& extra_path) {
-    if (name != search_name || !path_filter_matches(full_path, path_filter)) return {};
+    if (name != search_name || !path_filter_matches(full_path, path_filter) || !extra_path_stays_inside(extra_path))
+        return {};
     FolderCandidate candidate;
     candidate.folder = replace_text_pairs(full_path, {}, {}, {}, cut_text, "");
     if (!is_path_or_ancestor(candidate.folder, full_path)) return {};

@@ -70,11 +70,17 @@ struct FolderCandidate {
     Text path;    // folder, "\", then the extra path: what the clean empties
 };
 
+// True when the extra path names a folder inside the found one: no dot segment (see
+// has_dot_segment), no ":" (a drive, or a stream), and not absolute. One leading separator is
+// how rules write it ("/log" in the built-in list gives "...\SunloginClient\\log"); a second
+// one would start a network or rooted path ("\\server\share").
+bool extra_path_stays_inside(const Text& extra_path);
+
 // The candidate of a result of `name` in `full_path` (folder + "\" + name): the name must
 // equal the search name byte for byte and the path filter must match; every occurrence of the
 // cut text, in any letter case, is cut out; and what is left must be the result or one of
 // its ancestor folders, or the result gives no candidate (a cut out of the middle of a path
-// would name a folder the engine never found).
+// would name a folder the engine never found). Nor does an extra path that leaves the folder.
 Optional<FolderCandidate> folder_candidate(const Text& name, const Text& full_path, const Text& search_name,
                                           const Text& path_filter, const Text& cut_text, const Text& extra_path);
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "cleaner/builtin_rules.h"
 #include "cleaner/scan.h"
 #include "scratch_folder.h"
+#include "support/json_object.h"
 
 namespace {
 
@@ -145,6 +147,69 @@ TEST(ExamineResult, Table) {
         EXPECT_EQ(found.path, c.path) << c.full_path << " " << c.search_name;
         EXPECT_EQ(found.size, c.size) << c.full_path << " " << c.search_name;
     }
+}
+
+// The extra path names a folder inside the found one, or the result gives no candidate:
+// otherwise a served rule could have the clean empty any folder at all.
+TEST(FolderCandidate, ExtraPathStaysInsideTheFoundFolder) {
+    const Text found = "C:\\data\\apps\\Alpha";
+    const struct {
+        Text extra;
+        bool kept;
+    } cases[] = {
+        // As the built-in rules write theirs ("/log" arrives as "\log"), and deeper ones.
+        {"", true},
+        {"\\log", true},
+        {"100", true},
+        {"log\\2024", true},
+        {"\\", true},
+        {"log\\\\x", true},               // an empty name is no way out
+        {".log\\log..\\a.b", true},       // names that merely hold dots
+        {"日志\\缓存", true},
+        {"\x81\x5C..", true},             // one character, then "..": a single name
+        // Dot segments, wherever they stand.
+        {"..", false},
+        {"..\\..\\canary", false},
+        {"\\..", false},
+        {"log\\..\\..\\..", false},
+        {"log\\..", false},
+        {".", false},
+        {".\\log", false},
+        {"...", false},                   // Windows trims trailing dots and spaces from a name
+        {". ", false},
+        {"log/../..", false},             // either separator
+        // A drive, or anything else with a colon.
+        {"C:", false},
+        {"C:\\canary", false},
+        {"log\\D:\\x", false},
+        {"log:stream", false},
+        // Absolute: a second leading separator.
+        {"\\\\server\\share", false},
+        {"//server/share", false},
+        {"\\\\log", false},
+        {"\\/log", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(extra_path_stays_inside(c.extra), c.kept) << c.extra;
+        const Optional<FolderCandidate> candidate = folder_candidate("Alpha", found, "Alpha", "apps\\Alpha", "", c.extra);
+        ASSERT_EQ(candidate.has_value(), c.kept) << c.extra;
+        if (candidate) {
+            EXPECT_EQ(candidate->path, found + "\\" + c.extra);
+        }
+    }
+}
+
+TEST(FolderCandidate, EveryBuiltinExtraPathStaysInside) {
+    JsonObject json;
+    json.json_init();
+    ASSERT_TRUE(json.json_parse(builtin_rule_text()));
+    int with_extra = 0;
+    for (int k = 0; k < json.json_get_count("create"); ++k) {
+        const Text extra = replace_text_pairs(json.json_get_text("create[" + to_text(k) + "].ml"), {}, {}, {}, "/", "\\");
+        EXPECT_TRUE(extra_path_stays_inside(extra)) << "rule " << k + 1 << ": " << extra;
+        with_extra += extra.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(with_extra, 3);
 }
 
 }  // namespace
