@@ -1,6 +1,7 @@
 #include "desktop.h"
 
 #include <commctrl.h>
+#include <shlwapi.h>
 #include <tlhelp32.h>
 
 namespace {
@@ -156,6 +157,37 @@ std::wstring message_of(HWND box, DWORD milliseconds) {
         },
         milliseconds);
     return message;
+}
+
+std::wstring shown_size(long long size) {
+    wchar_t text[64] = L"";
+    StrFormatByteSizeW(size, text, 64);
+    std::wstring shown = text;
+    if (shown == L"0 字节") return L"0";
+    const std::size_t bytes = shown.find(L"字节");
+    if (bytes != std::wstring::npos) shown.replace(bytes, 2, L"B");
+    return shown;
+}
+
+void write_canary(ScratchFolder& scratch, const std::wstring& relative) {
+    scratch.make_folder(relative.substr(0, relative.find_last_of(L'\\')));
+    HANDLE file = CreateFileW((L"\\\\?\\" + scratch / relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, relative.data(), static_cast<DWORD>(relative.size() * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(file);
+}
+
+bool canary_intact(ScratchFolder& scratch, const std::wstring& relative) {
+    HANDLE file = CreateFileW((L"\\\\?\\" + scratch / relative).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::wstring content(relative.size() + 16, L'\0');
+    DWORD read = 0;
+    ReadFile(file, &content[0], static_cast<DWORD>(content.size() * sizeof(wchar_t)), &read, nullptr);
+    CloseHandle(file);
+    return read == relative.size() * sizeof(wchar_t) && content.compare(0, relative.size(), relative) == 0;
 }
 
 void ProductTest::SetUp() { end_engines(); }

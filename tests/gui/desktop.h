@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 // The folder of the running test program (the build's tests folder).
 std::wstring test_program_folder();
 // The build's program folder: vask.exe, everything32.dll, Vask\Everything\Everything.exe.
@@ -43,6 +45,13 @@ std::wstring message_of(HWND box, DWORD milliseconds = 10000);
 // product's process.
 std::wstring column_title(HANDLE process, HWND list, int index);
 std::wstring list_item_text(HANDLE process, HWND list, int item, int sub_item);
+
+// The size as the program shows it: the system's short size text, "字节" written "B", 0 as "0".
+std::wstring shown_size(long long size);
+
+// Canaries carry their own name as content, so that a change to any byte shows.
+void write_canary(ScratchFolder& scratch, const std::wstring& relative);
+bool canary_intact(ScratchFolder& scratch, const std::wstring& relative);
 
 // The product's process, ended at the end of the test if it still runs.
 class ProductTest : public ::testing::Test {
