@@ -3,6 +3,10 @@
 // the Internet is reachable and then downloads the rule list, or takes the built-in one.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <utility>
 
 #include "cleaner/builtin_rules.h"
 #include "gui/desktop.h"
@@ -106,6 +110,67 @@ TEST_F(UpdateAtStart, NoInternetAsksNothingOfTheUpdateHost) {
     EXPECT_EQ(new_probes(), 1u);
     EXPECT_TRUE(new_updates().empty());
     close_product(window);
+}
+
+// Served rules whose extra paths climb out of the folders the engine finds, beside one whose
+// extra path stays inside its folder: a scan and a clean through the window touch only the latter.
+TEST_F(UpdateAtStart, ServedExtraPathsNeverLeaveTheFoundFolder) {
+    REQUIRE_SCRATCH_BIN();
+    SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
+    ScratchFolder scratch;
+    // Inherited by the program, whose copy of the engine's library indexes only this.
+    SetEnvironmentVariableW(L"VASK_STANDIN_ROOTS", scratch.path().c_str());
+    scratch.write_file(L"data\\Client\\log\\s.log", 600);
+    scratch.write_file(L"data\\apps\\Alpha\\a.tmp", 100);
+    scratch.write_file(L"data\\keep\\k.tmp", 200);
+    scratch.write_file(L"data\\Gamma\\log\\g.tmp", 300);
+    const std::wstring canaries[] = {
+        L"data\\Client\\keep.cfg",  // beside the harmless rule's "log"
+        L"data\\apps\\canary.txt",  // Alpha\..
+        L"canary\\c.txt",           // keep\..\..\canary
+        L"canary2\\c.txt",          // Gamma\log\..\..\..\canary2
+    };
+    for (const std::wstring& c : canaries) write_canary(scratch, c);
+
+    internet(true);
+    serve_update(percent_encoded_utf8(
+        "{\"create\":["
+        "{\"gj\":\"Client\",\"lx\":\"日志\",\"ew\":\"data/Client\",\"th\":\"\",\"wj\":\"\",\"ml\":\"/log\"},"
+        "{\"gj\":\"Alpha\",\"lx\":\"上一层\",\"ew\":\"apps/Alpha\",\"th\":\"\",\"wj\":\"\",\"ml\":\"..\"},"
+        "{\"gj\":\"keep\",\"lx\":\"上两层\",\"ew\":\"data/keep\",\"th\":\"\",\"wj\":\"\",\"ml\":\"../../canary\"},"
+        "{\"gj\":\"Gamma\",\"lx\":\"中途上去\",\"ew\":\"data/Gamma\",\"th\":\"\",\"wj\":\"\","
+        "\"ml\":\"log/../../../canary2\"}"
+        "]}"));
+    HWND window = start(L"update-extra-paths");
+    ASSERT_NE(window, nullptr);
+    expect_ready(window);
+    ASSERT_EQ(top_window_of(product_.dwProcessId, L"#32770"), nullptr);
+    // Topmost first: the notice label, the total label, the button, the list, the caption bar.
+    const std::vector<HWND> children = direct_children(window);
+    ASSERT_EQ(children.size(), 5u);
+    HWND button = children[2], list = children[3];
+    const auto press = [&](const wchar_t* title) {
+        PostMessageW(button, BM_CLICK, 0, 0);
+        EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(button) && text_of(button) == title; }, 60000))
+            << "button reads " << testing::PrintToString(text_of(button));
+    };
+
+    press(L"清理所有垃圾");
+    using Row = std::pair<std::wstring, std::wstring>;
+    std::vector<Row> rows;
+    for (int i = 0; i < static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); ++i)
+        rows.emplace_back(list_item_text(product_.hProcess, list, i, 0), list_item_text(product_.hProcess, list, i, 1));
+    EXPECT_EQ(rows, (std::vector<Row>{{L"日志", shown_size(600)}}));
+    press(L"扫描垃圾");
+    close_product(window);
+    SetEnvironmentVariableW(L"VASK_STANDIN_ROOTS", nullptr);
+
+    EXPECT_EQ(entry_count(scratch / L"data\\Client\\log"), 0);  // the scan did run, and the clean
+    for (const std::wstring& c : canaries) EXPECT_TRUE(canary_intact(scratch, c)) << c;
+    // The climbing rules' own folders were not found either.
+    EXPECT_EQ(file_size(scratch / L"data\\apps\\Alpha\\a.tmp"), 100u);
+    EXPECT_EQ(file_size(scratch / L"data\\keep\\k.tmp"), 200u);
+    EXPECT_EQ(file_size(scratch / L"data\\Gamma\\log\\g.tmp"), 300u);
 }
 
 }  // namespace
