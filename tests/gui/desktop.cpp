@@ -206,7 +206,8 @@ void ProductTest::start_product(const std::wstring& install) {
     startup.cb = sizeof startup;
     const std::wstring program = install + L"\\vask.exe";
     ASSERT_TRUE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, install.c_str(),
-                               &startup, &product_));
+                               &startup, &product_))
+        << "error " << GetLastError();
 }
 
 HWND ProductTest::wait_for_window() {
