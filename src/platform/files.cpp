@@ -5,6 +5,40 @@
 
 #include <vector>
 
+namespace {
+
+// The object name of an open handle as the kernel keeps it. Windows names a file by its device
+// ("\Device\HarddiskVolume3\a"), Wine by its drive ("\??\C:\a"), which is read here as "\\?\C:\a".
+bool get_object_name(HANDLE handle, std::wstring& name) {
+    // Room for the longest path the system takes (32767 units) and the record's head.
+    std::vector<unsigned char> buffer(sizeof(OBJECT_NAME_INFORMATION) + 65536 + sizeof(wchar_t));
+    ULONG returned = 0;
+    if (!NT_SUCCESS(NtQueryObject(handle, ObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                                  &returned)))
+        return false;
+    const UNICODE_STRING& text = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data())->Name;
+    name.assign(text.Buffer, text.Length / sizeof(wchar_t));
+    if (name.compare(0, 4, L"\\??\\") == 0) name[1] = L'\\';
+    return !name.empty();
+}
+
+// A path as the system takes it literally: "\\?\C:\a" becomes "C:\a", "\\?\UNC\s\x" becomes
+// "\\s\x". Any other path is made absolute and normalised first (doubled separators, "."),
+// as the system would before opening it.
+bool literal_path(const std::wstring& path, std::wstring& literal) {
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+        literal = L"\\\\" + path.substr(8);
+        return true;
+    }
+    if (path.compare(0, 4, L"\\\\?\\") == 0) {
+        literal = path.substr(4);
+        return true;
+    }
+    return get_full_path(path, literal);
+}
+
+}  // namespace
+
 bool open_file_for_reading(const wchar_t* path, FileHandle& file) {
     file.attach(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     return file.is_open();
@@ -78,25 +112,6 @@ bool open_entry_itself(const wchar_t* path, FileHandle& entry) {
     return entry.is_open();
 }
 
-namespace {
-
-// The object name of an open handle as the kernel keeps it. Windows names a file by its device
-// ("\Device\HarddiskVolume3\a"), Wine by its drive ("\??\C:\a"), which is read here as "\\?\C:\a".
-bool get_object_name(HANDLE handle, std::wstring& name) {
-    // Room for the longest path the system takes (32767 units) and the record's head.
-    std::vector<unsigned char> buffer(sizeof(OBJECT_NAME_INFORMATION) + 65536 + sizeof(wchar_t));
-    ULONG returned = 0;
-    if (!NT_SUCCESS(NtQueryObject(handle, ObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
-                                  &returned)))
-        return false;
-    const UNICODE_STRING& text = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data())->Name;
-    name.assign(text.Buffer, text.Length / sizeof(wchar_t));
-    if (name.compare(0, 4, L"\\??\\") == 0) name[1] = L'\\';
-    return !name.empty();
-}
-
-}  // namespace
-
 bool get_final_path(const FileHandle& entry, std::wstring& final_path) {
     // The first call gives the length needed including the terminator.
     const DWORD needed = GetFinalPathNameByHandleW(entry.get(), nullptr, 0, FILE_NAME_NORMALIZED);
@@ -111,25 +126,6 @@ bool get_final_path(const FileHandle& entry, std::wstring& final_path) {
     final_path.assign(buffer.data(), length);
     return true;
 }
-
-namespace {
-
-// A path as the system takes it literally: "\\?\C:\a" becomes "C:\a", "\\?\UNC\s\x" becomes
-// "\\s\x". Any other path is made absolute and normalised first (doubled separators, "."),
-// as the system would before opening it.
-bool literal_path(const std::wstring& path, std::wstring& literal) {
-    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
-        literal = L"\\\\" + path.substr(8);
-        return true;
-    }
-    if (path.compare(0, 4, L"\\\\?\\") == 0) {
-        literal = path.substr(4);
-        return true;
-    }
-    return get_full_path(path, literal);
-}
-
-}  // namespace
 
 bool opens_as_itself(const std::wstring& path) {
     FileHandle entry;
