@@ -4,6 +4,8 @@
 #include <shlwapi.h>
 #include <tlhelp32.h>
 
+#include <cstdio>
+
 namespace {
 
 const wchar_t kEngineImage[] = L"everything.exe";
@@ -205,9 +207,18 @@ void ProductTest::start_product(const std::wstring& install) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     const std::wstring program = install + L"\\vask.exe";
-    ASSERT_TRUE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, install.c_str(),
-                               &startup, &product_))
-        << "error " << GetLastError();
+    // Wine 8 now and then fails to bring a new process up (seen about once in twenty full runs);
+    // such a start, and only that, is made once more, and said on stderr.
+    DWORD error = 0;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, install.c_str(), &startup,
+                           &product_))
+            return;
+        error = GetLastError();
+        std::fprintf(stderr, "start_product: CreateProcessW failed with error %lu (start %d of 2)\n", error, attempt);
+        Sleep(200);
+    }
+    FAIL() << "the program did not start: error " << error;
 }
 
 HWND ProductTest::wait_for_window() {
