@@ -221,6 +221,20 @@ void ProductTest::start_product(const std::wstring& install) {
     FAIL() << "the program did not start: error " << error;
 }
 
+void ProductTest::press_and_wait(HWND button, const wchar_t* title) {
+    PostMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(button) && text_of(button) == title; }, 60000))
+        << "button reads " << testing::PrintToString(text_of(button));
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> ProductTest::list_rows(HWND list) {
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        rows.emplace_back(list_item_text(product_.hProcess, list, i, 0), list_item_text(product_.hProcess, list, i, 1));
+    return rows;
+}
+
 HWND ProductTest::wait_for_window() {
     HWND window = nullptr;
     EXPECT_TRUE(wait_until([&] { return (window = top_window_of(product_.dwProcessId, L"VaskWindow")) != nullptr; },

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scratch_folder.h"
@@ -66,6 +67,11 @@ protected:
     HWND wait_for_window();
     // Closes the window as the caption bar's close button does; the program ends normally.
     void close_product(HWND window);
+    // Presses the program's button, as a click would, and waits until it is enabled again under
+    // `title` (a scan or a clean may take a while).
+    void press_and_wait(HWND button, const wchar_t* title);
+    // The program's list rows: (category, size) of each, top down.
+    std::vector<std::pair<std::wstring, std::wstring>> list_rows(HWND list);
 
     PROCESS_INFORMATION product_ = {};
 };

@@ -5,7 +5,6 @@
 // bin is the scratch one.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 #include <shellapi.h>
 
 #include <string>
@@ -68,20 +67,8 @@ protected:
         list_ = children[3];
     }
 
-    // Presses the button and waits until it is enabled again under `title`.
-    void press(const wchar_t* title) {
-        PostMessageW(button_, BM_CLICK, 0, 0);
-        EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(button_) && text_of(button_) == title; }, 60000))
-            << "button reads " << testing::PrintToString(text_of(button_));
-    }
-
-    std::vector<Row> rows() {
-        std::vector<Row> list;
-        const int count = static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i)
-            list.emplace_back(list_item_text(product_.hProcess, list_, i, 0), list_item_text(product_.hProcess, list_, i, 1));
-        return list;
-    }
+    void press(const wchar_t* title) { press_and_wait(button_, title); }
+    std::vector<Row> rows() { return list_rows(list_); }
 
     ScratchFolder scratch_;
     HWND window_ = nullptr, notice_ = nullptr, total_ = nullptr, button_ = nullptr, list_ = nullptr;

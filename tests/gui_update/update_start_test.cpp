@@ -3,7 +3,6 @@
 // the Internet is reachable and then downloads the rule list, or takes the built-in one.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 #include <shellapi.h>
 
 #include <utility>
@@ -149,19 +148,10 @@ TEST_F(UpdateAtStart, ServedExtraPathsNeverLeaveTheFoundFolder) {
     const std::vector<HWND> children = direct_children(window);
     ASSERT_EQ(children.size(), 5u);
     HWND button = children[2], list = children[3];
-    const auto press = [&](const wchar_t* title) {
-        PostMessageW(button, BM_CLICK, 0, 0);
-        EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(button) && text_of(button) == title; }, 60000))
-            << "button reads " << testing::PrintToString(text_of(button));
-    };
-
-    press(L"清理所有垃圾");
+    press_and_wait(button, L"清理所有垃圾");
     using Row = std::pair<std::wstring, std::wstring>;
-    std::vector<Row> rows;
-    for (int i = 0; i < static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); ++i)
-        rows.emplace_back(list_item_text(product_.hProcess, list, i, 0), list_item_text(product_.hProcess, list, i, 1));
-    EXPECT_EQ(rows, (std::vector<Row>{{L"日志", shown_size(600)}}));
-    press(L"扫描垃圾");
+    EXPECT_EQ(list_rows(list), (std::vector<Row>{{L"日志", shown_size(600)}}));
+    press_and_wait(button, L"扫描垃圾");
     close_product(window);
     SetEnvironmentVariableW(L"VASK_STANDIN_ROOTS", nullptr);
 
